@@ -1,0 +1,23 @@
+#ifndef GLOBALVARIABLE_H
+#define GLOBALVARIABLE_H
+
+#include <QObject>
+#include <QString>
+
+// Values every service request is built from. The first three are part of the protocol; the
+// service host and the official site are deployment settings, filled in by Deployment::load
+// before the login window exists and left alone afterwards.
+class GlobalVariable : public QObject
+{
+    Q_OBJECT
+public:
+    GlobalVariable() = delete;
+
+    static const QString appId;
+    static const QString lotteryName;
+    static const QString servicePort;
+    static QString serviceHost;
+    static QString officialSiteUrl;
+};
+
+#endif // GLOBALVARIABLE_H

@@ -1,0 +1,64 @@
+#ifndef SERVICEREQUEST_H
+#define SERVICEREQUEST_H
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// How every request to the plan service is formed and how every reply is read. Requests are POSTs
+// with all parameters in the URL query, an empty body and one Content-Type header; replies are
+// JSON objects whose "status" each reader judges by its own rule.
+namespace ServiceRequest {
+
+// A request with the one header every service request carries.
+QNetworkRequest formRequest();
+
+// Fills the placeholders %1..%9 of urlTemplate with values[0..8] in one step, each value
+// percent-encoded as a query value, so no substituted text is scanned again for placeholders.
+QUrl buildUrl(const QString& urlTemplate, const QStringList& values);
+
+// "http://<service host>:%1" + pathAndQuery, with %1 the service port and the following
+// placeholders filled from values.
+QUrl serviceUrl(const QString& pathAndQuery, const QStringList& values);
+
+// Sets url on request and posts it with an empty body.
+QNetworkReply* post(QNetworkAccessManager* manager, QNetworkRequest& request, const QUrl& url);
+
+} // namespace ServiceRequest
+
+namespace ServiceReply {
+
+// The body as UTF-8 text, up to the first zero byte.
+QString text(const QByteArray& body);
+
+// Reads the whole body of a finished reply as text and schedules the reply for deletion once the
+// handler returns.
+QString readText(QNetworkReply* reply);
+
+// A usable reply text ends with "}" as its very last character (a trailing line break fails).
+bool endsWithBrace(const QString& text);
+
+// The top-level object of the text; anything that is not a JSON object gives an empty object.
+QJsonObject object(const QString& text);
+
+// A member read as a JSON string: missing or not a string reads as empty text.
+QString string(const QJsonObject& object, const QString& key);
+
+// "status" read as a JSON number (missing or not a number reads as 0) equals 0.
+bool statusNumberIsZero(const QJsonObject& object);
+
+// "status" read as a JSON string equals "0".
+bool statusTextIsZero(const QJsonObject& object);
+
+// "status" read as a JSON string and converted to a base-10 integer (0 when not a number).
+int statusTextAsInt(const QJsonObject& object);
+
+} // namespace ServiceReply
+
+#endif // SERVICEREQUEST_H

@@ -1,0 +1,42 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+#include "widgets/messagebox.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace TestSupport {
+
+// Points the client at the scripted service on host (GlobalVariable::serviceHost), makes HTTPS
+// trust the test CA and turns on QStandardPaths' test mode, so no test touches the user's files.
+void useService(const QString& host);
+
+// A fresh temporary working directory for the life of the object (INI files, caches); the previous
+// working directory is restored afterwards.
+class WorkingDirectory
+{
+public:
+    WorkingDirectory();
+    ~WorkingDirectory();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// Collects the information boxes shown while it lives instead of showing them.
+class MessageBoxRecorder
+{
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    QList<MessageBox::Shown> shown;
+};
+
+} // namespace TestSupport
+
+#endif // TESTSUPPORT_H
