@@ -1,0 +1,78 @@
+#include "widgets/carouselmap.h"
+#include "ui_carouselmap.h"
+
+#include "globalvariable.h"
+#include "network/servicerequest.h"
+#include "widgets/imagelabel.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+const int pageWidth = 628;
+const int pageHeight = 160;
+
+} // namespace
+
+CarouselMap::CarouselMap(QWidget* parent)
+    : QWidget(parent), ui(new Ui::CarouselMap), request(ServiceRequest::formRequest()),
+      manager(new QNetworkAccessManager)
+{
+    ui->setupUi(this);
+    connect(manager.get(), &QNetworkAccessManager::finished, this, &CarouselMap::requestFinish);
+    // The advertisement service listens on its own fixed port and has no "/vq" path segment.
+    const QUrl url =
+        ServiceRequest::buildUrl(QStringLiteral("http://") + GlobalVariable::serviceHost +
+                                     QStringLiteral(":8888/app/common/advertising?appId=%1&os=1"),
+                                 {GlobalVariable::appId});
+    ServiceRequest::post(manager.get(), request, url);
+}
+
+CarouselMap::~CarouselMap()
+{
+    delete ui;
+}
+
+QString CarouselMap::linkAt(const quint16& index) const
+{
+    return links.value(index);
+}
+
+void CarouselMap::requestFinish(QNetworkReply* reply)
+{
+    links.clear();
+    images.clear();
+    const QString text = ServiceReply::readText(reply);
+    qDebug() << "void CarouselMap::requestFinish(QNetworkReply *r)" << text;
+    const QJsonObject object = ServiceReply::object(text);
+    if (!ServiceReply::statusTextIsZero(object))
+        return;
+    const QJsonArray data = object.value(QStringLiteral("data")).toArray();
+    adCount = qMin(data.size(), int(maxPageCount) - 1);
+    emit getDatasCount(adCount > 1 ? adCount + 1 : adCount);
+    for (int i = 0; i < adCount; ++i) {
+        const QJsonObject advertisement = data.at(i).toObject();
+        links.append(ServiceReply::string(advertisement, QStringLiteral("url")));
+        images.append(ServiceReply::string(advertisement, QStringLiteral("img")));
+    }
+    addImageLabels();
+}
+
+void CarouselMap::addImageLabels()
+{
+    for (const QString& image : qAsConst(images)) {
+        auto* label = new ImageLabel(image);
+        label->setFixedSize(pageWidth, pageHeight);
+        ui->horizontalLayout->addWidget(label);
+    }
+    if (adCount > 1) {
+        // The copy page takes the slot the layout leaves for it.
+        ui->horizontalLayout->addWidget(new ImageLabel(images.first()));
+        setFixedSize((adCount + 1) * pageWidth, pageHeight);
+    } else {
+        setFixedSize(pageWidth, pageHeight);
+    }
+}

@@ -1,0 +1,50 @@
+#ifndef CAROUSELMAP_H
+#define CAROUSELMAP_H
+
+#include <QNetworkRequest>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace Ui {
+class CarouselMap;
+}
+
+// The row of advertisement images the carousel slides through: fetches the advertisement list once,
+// lays out one image label per advertisement and, when there are several, a copy of the first at
+// the end, so that sliding onto the copy and jumping back looks endless.
+class CarouselMap : public QWidget
+{
+    Q_OBJECT
+public:
+    // The carousel counts pages, the copy included, in 8 bits; longer lists are cut to fit.
+    static constexpr uint maxPageCount = 255;
+
+    explicit CarouselMap(QWidget* parent = nullptr);
+    ~CarouselMap() override;
+
+    // The link of the advertisement at index; empty when there is none.
+    QString linkAt(const quint16& index) const;
+
+signals:
+    void getDatasCount(uint count);
+
+public slots:
+    void requestFinish(QNetworkReply* reply);
+
+private:
+    void addImageLabels();
+
+    Ui::CarouselMap* ui;
+    QNetworkRequest request;
+    std::unique_ptr<QNetworkAccessManager> manager;
+    QStringList links;
+    QStringList images;
+    int adCount = 0;
+};
+
+#endif // CAROUSELMAP_H

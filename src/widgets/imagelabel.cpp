@@ -1,0 +1,94 @@
+#include "widgets/imagelabel.h"
+
+#include "network/servicerequest.h"
+#include "network/weblink.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMovie>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+const QString ImageLabel::gifCacheFolder = QStringLiteral("./tmp/gif");
+
+namespace {
+
+// The cache file is named after the end of an address from the service; only a plain file name
+// keeps it inside the cache folder.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1Char(':'));
+}
+
+// A crash or a full disk never leaves a half-written file that later starts would take as cached.
+bool writeAtomically(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+} // namespace
+
+ImageLabel::ImageLabel(const QString& url, QLabel* parent)
+    : QLabel(parent), url(url), request(ServiceRequest::formRequest()), manager(new QNetworkAccessManager)
+{
+    qDebug() << "000000000000" << url;
+    setTextFormat(Qt::PlainText);
+    connect(manager.get(), &QNetworkAccessManager::finished, this, &ImageLabel::requestFinish);
+    const QUrl address = WebLink::fromServiceText(url);
+    if (address.isEmpty())
+        return;
+    request.setUrl(address);
+    manager->get(request);
+}
+
+ImageLabel::~ImageLabel() = default;
+
+void ImageLabel::requestFinish(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const QByteArray body = reply->readAll();
+    if (url.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+        showAnimation(body, reply->error() == QNetworkReply::NoError && !body.isEmpty());
+    else
+        showStill(body);
+    emit downloadFinished();
+}
+
+void ImageLabel::showStill(const QByteArray& body)
+{
+    if (!pixmap.loadFromData(body))
+        return;
+    setPixmap(pixmap.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+// A cached file is used as it is; a failed or empty download is never cached, since every later
+// start would reuse it.
+void ImageLabel::showAnimation(const QByteArray& body, bool downloaded)
+{
+    const QString name = url.split(QLatin1Char('/')).last();
+    QMovie* movie = nullptr;
+    if (isPlainFileName(name)) {
+        QDir().mkpath(gifCacheFolder);
+        const QString path = gifCacheFolder + QLatin1Char('/') + name;
+        if (!QFile::exists(path) && !(downloaded && writeAtomically(path, body)))
+            return;
+        movie = new QMovie(path, QByteArray(), this);
+    } else {
+        if (!downloaded)
+            return;
+        movie = new QMovie(this);
+        auto* buffer = new QBuffer(movie);
+        buffer->setData(body);
+        buffer->open(QIODevice::ReadOnly);
+        movie->setDevice(buffer);
+    }
+    movie->setScaledSize(size());
+    setMovie(movie);
+    movie->start();
+}
