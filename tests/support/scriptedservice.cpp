@@ -1,0 +1,134 @@
+#include "scriptedservice.h"
+
+#include "servicehost.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+struct Script
+{
+    QList<QByteArray> bodies; // answered in turn, the last one repeats
+    int next = 0;
+    int httpStatus = 200;
+    QByteArray contentType;
+};
+
+QByteArray toBytes(const std::string& text)
+{
+    return QByteArray(text.data(), static_cast<int>(text.size()));
+}
+
+std::string toStdString(const QByteArray& bytes)
+{
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+RecordedRequest record(const Standin::HttpRequest& request)
+{
+    RecordedRequest recorded;
+    recorded.method = QString::fromStdString(request.method);
+    recorded.port = request.port;
+    recorded.path = QString::fromStdString(request.path);
+    recorded.rawQuery = toBytes(request.rawQuery);
+    for (const auto& [key, value] : request.query)
+        recorded.query.insert(QString::fromStdString(key), QString::fromStdString(value));
+    for (const auto& [name, value] : request.headers) {
+        QByteArray& joined = recorded.headers[toBytes(name)];
+        joined = joined.isEmpty() ? toBytes(value) : joined + ", " + toBytes(value);
+    }
+    recorded.body = toBytes(request.body);
+    return recorded;
+}
+
+} // namespace
+
+struct ScriptedService::Private
+{
+    mutable QMutex mutex;
+    QHash<QString, Script> scripts;
+    QList<RecordedRequest> requests;
+    std::unique_ptr<Standin::ServiceHost> host;
+
+    Standin::HttpReply answer(const Standin::HttpRequest& request);
+};
+
+Standin::HttpReply ScriptedService::Private::answer(const Standin::HttpRequest& request)
+{
+    RecordedRequest recorded = record(request);
+    QMutexLocker locker(&mutex);
+    Standin::HttpReply reply;
+    const auto script = scripts.find(recorded.path);
+    if (script != scripts.end() && !script->bodies.isEmpty()) {
+        reply.status = script->httpStatus;
+        reply.contentType = toStdString(script->contentType);
+        reply.body = toStdString(script->bodies.at(script->next));
+        script->next = qMin(script->next + 1, script->bodies.size() - 1);
+    }
+    requests.append(std::move(recorded));
+    return reply;
+}
+
+ScriptedService::ScriptedService(const QString& host) : d(std::make_unique<Private>())
+{
+    Private* p = d.get();
+    d->host = std::make_unique<Standin::ServiceHost>(
+        host.toStdString(), QUENFOLD_TEST_CA_DIR "/server.pem", QUENFOLD_TEST_CA_DIR "/server.key",
+        [p](const Standin::HttpRequest& request) { return p->answer(request); });
+    std::string error;
+    if (!d->host->start(&error))
+        qWarning("ScriptedService: %s", error.c_str());
+}
+
+ScriptedService::~ScriptedService()
+{
+    d->host->stop();
+}
+
+bool ScriptedService::isListening() const
+{
+    return d->host->isListening();
+}
+
+void ScriptedService::setReply(const QString& path, const QByteArray& body, int httpStatus,
+                               const QByteArray& contentType)
+{
+    QMutexLocker locker(&d->mutex);
+    d->scripts.insert(path, Script{{body}, 0, httpStatus, contentType});
+}
+
+void ScriptedService::setReplySequence(const QString& path, const QList<QByteArray>& bodies)
+{
+    QMutexLocker locker(&d->mutex);
+    d->scripts.insert(path, Script{bodies, 0, 200, "application/json; charset=utf-8"});
+}
+
+QList<RecordedRequest> ScriptedService::requests() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->requests;
+}
+
+QList<RecordedRequest> ScriptedService::requests(const QString& path) const
+{
+    QMutexLocker locker(&d->mutex);
+    QList<RecordedRequest> matching;
+    for (const RecordedRequest& request : d->requests) {
+        if (request.path == path)
+            matching.append(request);
+    }
+    return matching;
+}
+
+void ScriptedService::clearRequests()
+{
+    QMutexLocker locker(&d->mutex);
+    d->requests.clear();
+}
+
+QString ScriptedService::caCertificatePath()
+{
+    return QStringLiteral(QUENFOLD_TEST_CA_DIR "/ca.pem");
+}
