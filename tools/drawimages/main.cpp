@@ -1,0 +1,423 @@
+// Draws every picture the client embeds under :/images/ (and the window icon) into the folder given
+// as the only argument. The pictures are plain vector drawings so that they can be redrawn at will.
+#include <QBuffer>
+#include <QByteArray>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextStream>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QColor white(255, 255, 255);
+const QColor orange(255, 170, 0);
+const QColor grey(98, 98, 98);
+
+QImage blank(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Runs draw on a smooth painter over a fresh transparent picture.
+QImage painted(int width, int height, const std::function<void(QPainter&)>& draw)
+{
+    QImage image = blank(width, height);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return image;
+}
+
+QPen roundPen(const QColor& colour, qreal width)
+{
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QImage background()
+{
+    return painted(1280, 748, [](QPainter& p) {
+        QLinearGradient sky(0, 0, 1280, 748);
+        sky.setColorAt(0.0, QColor(72, 133, 237));
+        sky.setColorAt(0.55, QColor(126, 182, 246));
+        sky.setColorAt(1.0, QColor(255, 206, 140));
+        p.fillRect(0, 0, 1280, 748, sky);
+        // Soft light circles give the backdrop some depth behind the login panel.
+        const struct
+        {
+            QPointF centre;
+            qreal radius;
+            int alpha;
+        } glows[] = {{{180, 620}, 260, 60}, {{1100, 140}, 220, 50}, {{640, 374}, 420, 35}};
+        for (const auto& glow : glows) {
+            QRadialGradient light(glow.centre, glow.radius);
+            light.setColorAt(0.0, QColor(255, 255, 255, glow.alpha));
+            light.setColorAt(1.0, QColor(255, 255, 255, 0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(light);
+            p.drawEllipse(glow.centre, glow.radius, glow.radius);
+        }
+    });
+}
+
+// The period dialog's shape: only the alpha matters, and it is set pixel by pixel so that the
+// window mask made from it is exact. A rounded bubble fills rows 8 to 75; above it an arrow points
+// up, 7 rows tall, 2 pixels wide at the tip (columns 48 and 49) and 8 at the base (45 to 52).
+QImage imageMask()
+{
+    const int width = 62, height = 76, bubbleTop = 8, radius = 4;
+    const int tipLeft = 48, tipRight = 49, arrowHeight = 7;
+    QImage image = blank(width, height);
+    const QRgb fill = qRgba(88, 88, 88, 255);
+    auto insideCorner = [&](int x, int y, qreal cx, qreal cy) {
+        const qreal dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+        return dx * dx + dy * dy <= radius * radius;
+    };
+    for (int y = bubbleTop; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool left = x < radius, right = x >= width - radius;
+            const bool top = y < bubbleTop + radius, bottom = y >= height - radius;
+            const qreal cx = left ? radius : width - radius;
+            const qreal cy = top ? bubbleTop + radius : height - radius;
+            if ((left || right) && (top || bottom) && !insideCorner(x, y, cx, cy))
+                continue;
+            image.setPixel(x, y, fill);
+        }
+    }
+    for (int row = 0; row < arrowHeight; ++row) {
+        const int y = bubbleTop - arrowHeight + row;
+        const int widen = row / 2;
+        for (int x = tipLeft - widen; x <= tipRight + widen; ++x)
+            image.setPixel(x, y, fill);
+    }
+    return image;
+}
+
+QImage minimiseButton(bool resting)
+{
+    return painted(22, 22, [resting](QPainter& p) {
+        if (!resting) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 40));
+            p.drawRoundedRect(QRectF(0, 0, 22, 22), 4, 4);
+        }
+        p.setPen(roundPen(resting ? QColor(120, 120, 120) : grey, 2));
+        p.drawLine(QPointF(6, 15), QPointF(16, 15));
+    });
+}
+
+QImage closeButton(bool resting)
+{
+    return painted(22, 22, [resting](QPainter& p) {
+        if (!resting) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(232, 17, 35));
+            p.drawRoundedRect(QRectF(0, 0, 22, 22), 4, 4);
+        }
+        p.setPen(roundPen(resting ? QColor(120, 120, 120) : white, 2));
+        p.drawLine(QPointF(6.5, 6.5), QPointF(15.5, 15.5));
+        p.drawLine(QPointF(15.5, 6.5), QPointF(6.5, 15.5));
+    });
+}
+
+QImage numberBall()
+{
+    return painted(46, 46, [](QPainter& p) {
+        QRadialGradient ball(QPointF(17, 15), 30);
+        ball.setColorAt(0.0, QColor(255, 120, 110));
+        ball.setColorAt(0.6, QColor(218, 30, 30));
+        ball.setColorAt(1.0, QColor(150, 10, 10));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ball);
+        p.drawEllipse(QRectF(1, 1, 44, 44));
+    });
+}
+
+QImage checkbox(bool checked)
+{
+    return painted(16, 16, [checked](QPainter& p) {
+        p.setPen(QPen(checked ? orange : QColor(181, 181, 181), 1));
+        p.setBrush(checked ? orange : white);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        if (checked) {
+            p.setPen(roundPen(white, 2));
+            p.drawPolyline(QPolygonF({QPointF(4, 8.5), QPointF(7, 11.5), QPointF(12, 5)}));
+        }
+    });
+}
+
+QImage refresh(bool hover)
+{
+    return painted(24, 24, [hover](QPainter& p) {
+        const QColor colour = hover ? QColor(99, 149, 244) : QColor(120, 120, 120);
+        p.setPen(roundPen(colour, 2.5));
+        p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 290 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF({QPointF(13, 1), QPointF(19, 5), QPointF(13, 9)}));
+    });
+}
+
+QImage account()
+{
+    return painted(18, 22, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(grey);
+        p.drawEllipse(QRectF(5, 2, 8, 8));
+        p.drawRoundedRect(QRectF(1, 12, 16, 9), 5, 5);
+    });
+}
+
+QImage password()
+{
+    return painted(18, 22, [](QPainter& p) {
+        p.setPen(roundPen(grey, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(4, 2, 10, 12), 0, 180 * 16);
+        p.drawLine(QPointF(4, 8), QPointF(4, 10));
+        p.drawLine(QPointF(14, 8), QPointF(14, 10));
+        p.setPen(Qt::NoPen);
+        p.setBrush(grey);
+        p.drawRoundedRect(QRectF(1, 10, 16, 11), 2, 2);
+        p.setBrush(white);
+        p.drawEllipse(QRectF(7.5, 13, 3, 3));
+        p.drawRect(QRectF(8.5, 15, 1, 3));
+    });
+}
+
+QImage qq()
+{
+    return painted(24, 24, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 30, 30));
+        p.drawEllipse(QRectF(5, 1, 14, 21));
+        p.setBrush(white);
+        p.drawEllipse(QRectF(8, 9, 8, 11));
+        p.drawEllipse(QRectF(8, 4, 3, 4));
+        p.drawEllipse(QRectF(13, 4, 3, 4));
+        p.setBrush(orange);
+        p.drawEllipse(QRectF(10, 7.5, 4, 2.5));
+        p.drawEllipse(QRectF(5, 20, 6, 3));
+        p.drawEllipse(QRectF(13, 20, 6, 3));
+        p.setBrush(QColor(218, 30, 30));
+        p.drawRect(QRectF(7, 11, 10, 2));
+    });
+}
+
+QImage period()
+{
+    return painted(20, 18, [](QPainter& p) {
+        p.setPen(roundPen(white, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1.5, 3, 17, 14), 2, 2);
+        p.drawLine(QPointF(1.5, 7), QPointF(18.5, 7));
+        p.drawLine(QPointF(6, 1), QPointF(6, 4));
+        p.drawLine(QPointF(14, 1), QPointF(14, 4));
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                p.drawRect(QRectF(4.5 + column * 4, 9.5 + row * 3.5, 2.5, 2));
+    });
+}
+
+QImage send()
+{
+    return painted(22, 16, [](QPainter& p) {
+        p.setPen(roundPen(white, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(QPolygonF({QPointF(1, 7), QPointF(21, 1), QPointF(15, 15)}));
+        p.drawLine(QPointF(21, 1), QPointF(9, 10));
+        p.drawPolyline(QPolygonF({QPointF(9, 10), QPointF(9, 15), QPointF(12, 12)}));
+    });
+}
+
+QImage copy()
+{
+    return painted(22, 16, [](QPainter& p) {
+        p.setPen(roundPen(white, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(4, 1, 11, 11), 1.5, 1.5);
+        p.setBrush(QColor(255, 255, 255, 90));
+        p.drawRoundedRect(QRectF(8, 4, 11, 11), 1.5, 1.5);
+    });
+}
+
+QImage planType()
+{
+    return painted(26, 26, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                p.drawRoundedRect(QRectF(2 + column * 12, 2 + row * 12, 10, 10), 2.5, 2.5);
+    });
+}
+
+QImage openCode()
+{
+    return painted(24, 24, [](QPainter& p) {
+        p.setPen(roundPen(white, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(2, 2, 20, 20));
+        p.drawPolyline(QPolygonF({QPointF(12, 6), QPointF(12, 12), QPointF(16, 15)}));
+    });
+}
+
+QImage lotteryLogo()
+{
+    return painted(78, 76, [](QPainter& p) {
+        QLinearGradient badge(0, 0, 0, 76);
+        badge.setColorAt(0.0, QColor(255, 196, 60));
+        badge.setColorAt(1.0, QColor(238, 120, 20));
+        p.setPen(QPen(white, 3));
+        p.setBrush(badge);
+        p.drawEllipse(QRectF(3, 2, 72, 72));
+        // Five draw balls in an arc, one per drawn number.
+        const QColor balls[] = {QColor(218, 30, 30), QColor(40, 120, 220), QColor(40, 170, 80),
+                                QColor(218, 30, 30), QColor(40, 120, 220)};
+        for (int i = 0; i < 5; ++i) {
+            const qreal x = 12 + i * 11;
+            const qreal y = 30 + (i == 0 || i == 4 ? 4 : (i == 2 ? -4 : 0));
+            p.setPen(QPen(white, 1.5));
+            p.setBrush(balls[i]);
+            p.drawEllipse(QRectF(x, y, 10, 10));
+        }
+        p.setPen(roundPen(white, 3));
+        p.drawLine(QPointF(22, 56), QPointF(56, 56));
+    });
+}
+
+QImage content()
+{
+    return painted(21, 22, [](QPainter& p) {
+        p.setPen(roundPen(white, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(
+            QPolygonF({QPointF(2, 1), QPointF(14, 1), QPointF(19, 6), QPointF(19, 21), QPointF(2, 21)}));
+        for (int line = 0; line < 3; ++line)
+            p.drawLine(QPointF(6, 9 + line * 4), QPointF(15, 9 + line * 4));
+    });
+}
+
+QImage notice()
+{
+    return painted(22, 22, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(white);
+        p.drawPolygon(QPolygonF(
+            {QPointF(2, 8), QPointF(7, 8), QPointF(13, 3), QPointF(13, 19), QPointF(7, 14), QPointF(2, 14)}));
+        p.setPen(roundPen(white, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(11, 6, 7, 10), -60 * 16, 120 * 16);
+        p.drawArc(QRectF(11, 3, 10, 16), -60 * 16, 120 * 16);
+    });
+}
+
+QImage windowIcon()
+{
+    return painted(48, 48, [](QPainter& p) {
+        QLinearGradient tile(0, 0, 48, 48);
+        tile.setColorAt(0.0, QColor(99, 149, 244));
+        tile.setColorAt(1.0, QColor(52, 94, 200));
+        p.setPen(Qt::NoPen);
+        p.setBrush(tile);
+        p.drawRoundedRect(QRectF(1, 1, 46, 46), 9, 9);
+        QRadialGradient ball(QPointF(20, 19), 18);
+        ball.setColorAt(0.0, QColor(255, 120, 110));
+        ball.setColorAt(1.0, QColor(200, 20, 20));
+        p.setBrush(ball);
+        p.drawEllipse(QRectF(10, 10, 28, 28));
+        p.setBrush(white);
+        p.drawEllipse(QRectF(18, 18, 12, 12));
+    });
+}
+
+// An ICO file holding one PNG image, the form Windows Vista and later read; used when no ICO writer
+// plugin is at hand.
+bool writePngIcon(const QImage& image, const QString& path)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 headerSize = 6 + 16;
+    out << quint16(0) << quint16(1) << quint16(1);
+    out << quint8(image.width() % 256) << quint8(image.height() % 256) << quint8(0) << quint8(0) << quint16(1)
+        << quint16(32) << quint32(png.size()) << headerSize;
+    out.writeRawData(png.constData(), png.size());
+    return out.status() == QDataStream::Ok && file.flush();
+}
+
+bool writeIcon(const QImage& image, const QString& path)
+{
+    if (QImageWriter::supportedImageFormats().contains("ico"))
+        return QImageWriter(path, "ico").write(image);
+    return writePngIcon(image, path);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: drawimages <images folder>\n";
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const std::vector<std::pair<const char*, std::function<QImage()>>> pictures = {
+        {"background.png", background},
+        {"image_mask.png", imageMask},
+        {"min.png", [] { return minimiseButton(false); }},
+        {"min_press.png", [] { return minimiseButton(true); }},
+        {"close.png", [] { return closeButton(false); }},
+        {"close_press.png", [] { return closeButton(true); }},
+        {"num_background.png", numberBall},
+        {"checkbox.png", [] { return checkbox(false); }},
+        {"checkbox_checked.png", [] { return checkbox(true); }},
+        {"flush.png", [] { return refresh(false); }},
+        {"flushhover.png", [] { return refresh(true); }},
+        {"account.png", account},
+        {"passwd.png", password},
+        {"QQ.png", qq},
+        {"period.png", period},
+        {"send.png", send},
+        {"copy.png", copy},
+        {"type.png", planType},
+        {"open_code.png", openCode},
+        {"logo_type_cqssc.png", lotteryLogo},
+        {"containt.png", content},
+        {"notice.png", notice},
+    };
+    for (const auto& [name, draw] : pictures) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        if (!draw().save(path, "PNG")) {
+            QTextStream(stderr) << "cannot write " << path << '\n';
+            return 1;
+        }
+    }
+    const QString iconPath = folder.filePath(QStringLiteral("logo48.ico"));
+    if (!writeIcon(windowIcon(), iconPath)) {
+        QTextStream(stderr) << "cannot write " << iconPath << '\n';
+        return 1;
+    }
+    return 0;
+}
