@@ -1,0 +1,148 @@
+#include "widgets/widget_history_opencode.h"
+#include "widgets/widget_opennumber.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+
+const QString ballStyle =
+    QStringLiteral("QLabel{border-image:url(:/images/num_background.png);color:white;border-radius:0px;}");
+
+// The texts of the visible balls, left to right; checks on the way that the balls after the first
+// hidden one stay hidden and that every ball wears the ball style.
+QString shownBalls(const Widget_OpenNumber& strip)
+{
+    QString shown;
+    bool ended = false;
+    for (const char* name : {"label", "label_2", "label_3", "label_4", "label_5", "label_6", "label_7",
+                             "label_8", "label_9", "label_10"}) {
+        auto* ball = strip.findChild<QLabel*>(name);
+        if (ball->styleSheet() != ballStyle || (ended && !ball->isHidden())) {
+            return QStringLiteral("<broken strip>");
+        }
+        ended = ended || ball->isHidden();
+        if (!ended) {
+            shown += ball->text();
+        }
+    }
+    return shown;
+}
+
+const QString numberStyle =
+    QStringLiteral("QLabel{background-color:rgba(0,0,0,0);color:#4ab7a6;font:14px;font-weight:bold;} "
+                   "QLabel:hover{background-color:#4377e4;color:white;border-radius:4px;}");
+
+// The texts of a history row's number labels in layout order.
+QString rowNumbers(const widget_history_OpenCode& row)
+{
+    QString numbers;
+    auto* layout = row.findChild<QHBoxLayout*>("horizontalLayout_2");
+    for (int i = 0; i < layout->count(); ++i) {
+        auto* label = qobject_cast<QLabel*>(layout->itemAt(i)->widget());
+        if (!label || label->styleSheet() != numberStyle || label->alignment() != Qt::AlignCenter) {
+            return QStringLiteral("<broken row>");
+        }
+        numbers += label->text();
+    }
+    return numbers;
+}
+
+} // namespace
+
+class TestDrawWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshStripShowsNothing();
+    void stripShowsOneBallPerNumber_data();
+    void stripShowsOneBallPerNumber();
+    void historyRowShowsPeriodNumbersAndTint_data();
+    void historyRowShowsPeriodNumbersAndTint();
+};
+
+void TestDrawWidgets::freshStripShowsNothing()
+{
+    Widget_OpenNumber strip;
+    QCOMPARE(shownBalls(strip), QString());
+}
+
+void TestDrawWidgets::stripShowsOneBallPerNumber_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("balls");
+    QTest::newRow("five numbers") << "20190101023_12345"
+                                  << "12345";
+    QTest::newRow("no separator") << "20190101023" << QString();
+    QTest::newRow("three parts") << "a_b_c" << QString();
+    QTest::newRow("empty number text") << "20190101023_" << QString();
+    QTest::newRow("shorter record") << "p_123"
+                                    << "123";
+    QTest::newRow("more numbers than balls") << "p_123456789012"
+                                             << "1234567890";
+}
+
+// Each record is shown on a fresh strip and on one that showed a record of ten numbers before, so
+// that no ball of the earlier record survives.
+void TestDrawWidgets::stripShowsOneBallPerNumber()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, balls);
+    Widget_OpenNumber fresh;
+    Widget_OpenNumber reused;
+    reused.setData(QStringLiteral("20190101022_9876543210"));
+    QCOMPARE(shownBalls(reused), QStringLiteral("9876543210"));
+
+    fresh.setData(record);
+    reused.setData(record);
+
+    QCOMPARE(shownBalls(fresh), balls);
+    QCOMPARE(shownBalls(reused), balls);
+}
+
+void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint_data()
+{
+    const QString even = QStringLiteral("QFrame{background:rgba(251, 251, 251,90);border-radius:0px;}");
+    const QString odd = QStringLiteral("QFrame{background:rgba(255, 247, 234,190);border-radius:0px;}");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("frameStyle");
+    QTest::newRow("newest row") << "20190101023_12345" << 0 << "023"
+                                << "12345" << even;
+    QTest::newRow("second row") << "20190101023_12345" << 1 << "023"
+                                << "12345" << odd;
+    QTest::newRow("third row") << "20190101023_12345" << 2 << "023"
+                               << "12345" << even;
+    QTest::newRow("two numbers") << "20190101023_12" << 0 << "023" << QString() << even;
+    QTest::newRow("three numbers") << "20190101023_123" << 0 << "023"
+                                   << "123" << even;
+    QTest::newRow("short period") << "12_345" << 3 << "12"
+                                  << "345" << odd;
+    QTest::newRow("parts after the numbers") << "20190101023_12345_9" << 0 << "023"
+                                             << "12345" << even;
+    QTest::newRow("no separator") << "20190101023" << 1 << QString() << QString()
+                                  << "background-color: rgb(170, 85, 255);";
+}
+
+void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint()
+{
+    QFETCH(QString, record);
+    QFETCH(int, index);
+    QFETCH(QString, period);
+    QFETCH(QString, numbers);
+    QFETCH(QString, frameStyle);
+
+    widget_history_OpenCode row(record, quint8(index));
+
+    QCOMPARE(row.findChild<QLabel*>("label")->text(), period);
+    QCOMPARE(rowNumbers(row), numbers);
+    QCOMPARE(row.findChild<QFrame*>("frame")->styleSheet(), frameStyle);
+}
+
+QTEST_MAIN(TestDrawWidgets)
+#include "test_drawwidgets.moc"
