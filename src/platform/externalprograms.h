@@ -1,0 +1,34 @@
+#ifndef EXTERNALPROGRAMS_H
+#define EXTERNALPROGRAMS_H
+
+#include <QString>
+
+// Where the client finds the programs and libraries that lie outside it. Each is looked for beside
+// the client executable first, so that an installation keeps its helpers together.
+namespace ExternalPrograms {
+
+// The file name of a program with the given base name on this platform ("msgSender.exe" on
+// Windows, "msgSender" elsewhere).
+QString executableFileName(const QString& baseName);
+
+// The file name of a shared library with the given base name on this platform
+// ("ZAVadoVevivav.dll" on Windows, "libZAVadoVevivav.so" elsewhere).
+QString sharedLibraryFileName(const QString& baseName);
+
+// A helper program to start: its path beside the client executable, else in the working directory,
+// else its bare file name, which the process starter looks up on PATH.
+QString helperProgram(const QString& baseName);
+
+// A helper library to hand to QLibrary: its path beside the client executable, else the base name,
+// for which QLibrary adds the platform's prefix and suffix and searches the system's library paths.
+QString helperLibrary(const QString& baseName);
+
+// The mass-texting library that lists the open group-chat windows.
+QString massTextingLibrary();
+
+// The message sender program that delivers a send job.
+QString messageSender();
+
+} // namespace ExternalPrograms
+
+#endif // EXTERNALPROGRAMS_H

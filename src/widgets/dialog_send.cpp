@@ -1,0 +1,330 @@
+#include "widgets/dialog_send.h"
+#include "ui_dialog_send.h"
+
+#include "platform/externalprograms.h"
+#include "widgets/frametitlebar.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Option boxes, with their background colour in place of %1.
+const QLatin1String
+    optionCheckBoxStyle("QCheckBox{background-color: %1;}"
+                        "QCheckBox::indicator:unchecked{border-image:url(:/images/checkbox.png);}"
+                        "QCheckBox::indicator:checked{border-image:url(:/images/checkbox_checked.png);};");
+const QLatin1String
+    targetCheckBoxStyle("QCheckBox::indicator:unchecked{border-image:url(:/images/checkbox.png);}"
+                        "QCheckBox::indicator:checked{border-image:url(:/images/checkbox_checked.png);}");
+const QLatin1String greyLineEditStyle("QLineEdit{background-color: rgb(180, 180, 180);};");
+
+// Both settings files keep their texts as Base64 of UTF-8, stored as byte arrays.
+QByteArray encoded(const QString& text)
+{
+    return text.toUtf8().toBase64();
+}
+
+QString decoded(const QVariant& value)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(value.toByteArray()));
+}
+
+const QLatin1String conclusionFile("Conclusion.ini");
+const QLatin1String conclusionKey("Conclusion/@,9'{4U]");
+
+// The plan row's status: 0 missed, 1 hit, anything else still waiting for its draw.
+QString statusWord(const QString& isWinning)
+{
+    switch (isWinning.toInt()) {
+    case 0:
+        return QStringLiteral("错");
+    case 1:
+        return QStringLiteral("中");
+    default:
+        return QStringLiteral("未开奖");
+    }
+}
+
+// An option's line edit is grey and disabled while its box is unticked; ticking the box enables it
+// with its own look and puts the cursor there.
+void switchOptionLineEdit(QLineEdit* edit, bool enabled, const QString& enabledStyle)
+{
+    edit->setEnabled(enabled);
+    if (enabled) {
+        edit->setStyleSheet(enabledStyle);
+        edit->setFocus(Qt::OtherFocusReason);
+    } else {
+        edit->setStyleSheet(greyLineEditStyle);
+    }
+}
+
+} // namespace
+
+Dialog_Send::Dialog_Send(const QString& planLetter, const QList<QJsonArray>& plans, QWidget* parent)
+    : QDialog(parent), sending(false), ui(new Ui::Dialog_Send), titleBar(nullptr), library(nullptr),
+      lineEnd(QStringLiteral("\r\n")), plans(plans), withDrawNumber(false), periodCount(50)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+
+    titleBar = new FrameTitleBar;
+    titleBar->hideWindowButtons();
+    titleBar->setStyleSheet(QStringLiteral("QWidget{background-color:rgba(99, 149, 244, 255);color:white;"
+                                           "border-top-right-radius:1em;border-top-left-radius:1em;}"));
+    titleBar->setTitle(QStringLiteral("重庆时时彩-QQ群发"));
+    titleBar->setIcon(QStringLiteral("F:/qq_icon.png"));
+    ui->horizontalLayout->addWidget(titleBar);
+    connect(titleBar, SIGNAL(move_event(QPoint)), this, SLOT(moveEvent(QPoint)));
+
+    applyStyleSheets();
+
+    library = new QLibrary(ExternalPrograms::massTextingLibrary());
+    if (library->load()) {
+        qDebug() << "++++++++load success+++++++++";
+        flushContainter();
+    } else {
+        qDebug().noquote() << library->errorString();
+    }
+
+    plannerName = QStringLiteral("%1计划").arg(planLetter);
+    ui->lineEdit_send_period->setText(QString::number(periodCount));
+    ui->lineEdit_plan_name->setText(plannerName);
+    ui->lineEdit_send_period->setEnabled(false);
+    ui->lineEdit_plan_name->setEnabled(false);
+
+    loadConclusion();
+}
+
+void Dialog_Send::applyStyleSheets()
+{
+    ui->checkBox_plan_name->setStyleSheet(QString(optionCheckBoxStyle).arg("rgba(180, 180, 180,0)"));
+    const QString optionStyle = QString(optionCheckBoxStyle).arg("rgba(255, 255, 255,0)");
+    ui->checkBox_3->setStyleSheet(optionStyle);
+    ui->checkBox_isImage->setStyleSheet(optionStyle);
+    ui->checkBox_send_period->setStyleSheet(optionStyle);
+    const QString markerStyle =
+        QStringLiteral("QLabel{background-color: rgb(85, 10, 210);border-radius:5px;};");
+    ui->label_3->setStyleSheet(markerStyle);
+    ui->label_4->setStyleSheet(markerStyle);
+    ui->pushButton_save->setStyleSheet(QStringLiteral(
+        "QPushButton{background-color: #00b7ee;color: rgb(255, 255, 255);border-radius:5px;}"
+        "QPushButton:hover{background-color:#028fe8;color: rgb(255, 255, 255);border-radius:7px;}"
+        "QPushButton:pressed{background-color:#4377e4;color: rgb(0, 0, 0);border-radius:9px;};"));
+    const QString bigButtonStyle = QStringLiteral(
+        "QPushButton{background-color:rgb(40,172,237);color:white;border-radius:10px;}"
+        "QPushButton:hover{background-color:rgb(40,172,237);color:black;border-radius:13px;}"
+        "QPushButton:pressed{background-color:rgb(40,172,237);color:black;border-radius:16px;};");
+    ui->pushButton_close->setStyleSheet(bigButtonStyle);
+    ui->pushButton_send->setStyleSheet(bigButtonStyle);
+    ui->toolButton_flush->setStyleSheet(QStringLiteral(
+        "QToolButton{background-color:rgba(255,255,255,0);border-image: url(:/images/flush.png);}"
+        "QToolButton:pressed{background-color:rgba(255,255,255,0);"
+        "border-image: url(:/images/flushhover.png);};"));
+    ui->lineEdit_send_period->setStyleSheet(greyLineEditStyle);
+    ui->lineEdit_plan_name->setStyleSheet(greyLineEditStyle);
+}
+
+Dialog_Send::~Dialog_Send()
+{
+    library->deleteLater();
+    delete ui;
+}
+
+void Dialog_Send::setLatestDraw(const QString& draw)
+{
+    if (draw.isEmpty())
+        return;
+    const QStringList parts = draw.split('_');
+    if (parts.size() != 2)
+        return;
+    drawPeriod = parts.at(0);
+    drawNumbers = parts.at(1);
+}
+
+void Dialog_Send::sendPlans(const QList<QJsonArray>& plans)
+{
+    text.clear();
+    for (const QJsonArray& plan : plans)
+        appendPlanText(plan);
+    if (withDrawNumber)
+        text +=
+            QStringLiteral("重庆时时彩 第【%1】期 开奖号码【%2】").arg(drawPeriod).arg(drawNumbers) + lineEnd;
+    const QString closingWords = ui->textEdit_end->toPlainText();
+    if (!closingWords.isEmpty())
+        text += closingWords + lineEnd;
+    startSender(ui->checkBox_isImage->checkState() == Qt::Checked ? QStringLiteral("image")
+                                                                  : QStringLiteral("text"));
+}
+
+void Dialog_Send::appendPlanText(const QJsonArray& plan)
+{
+    text += QStringLiteral("\r\n--------------计划开始----------------\r\n");
+    periodCount = ui->lineEdit_send_period->text().toInt(nullptr, 10);
+    // Compared unsigned, so a negative count takes every row.
+    const int rows = int(std::min(unsigned(plan.size()), unsigned(periodCount)));
+    // The service lists rows newest first; a block shows them oldest first.
+    for (int i = rows - 1; i >= 0; --i) {
+        const QJsonObject row = plan.at(i).toObject();
+        const QString payPhase = row.value(QStringLiteral("payPhase")).toString();
+        const QString awardPhase = row.value(QStringLiteral("awardPhase")).toString();
+        QString planNumber = row.value(QStringLiteral("planNumber")).toString();
+        const QString status = statusWord(row.value(QStringLiteral("isWinning")).toString());
+        const QString name =
+            ui->lineEdit_plan_name->text() + row.value(QStringLiteral("planName")).toString();
+
+        // The markers are filled one at a time, each into the lowest one left.
+        if (name.contains(QStringLiteral("注"))) {
+            text +=
+                QStringLiteral("%1 %2 %3期 %4").arg(payPhase).arg(name).arg(awardPhase).arg(status) + lineEnd;
+            if (!planNumber.isEmpty())
+                text += lineEnd + planNumber + lineEnd + lineEnd;
+        } else {
+            if (!planNumber.isEmpty()) {
+                if (!planNumber.contains(QStringLiteral("10")))
+                    planNumber += QLatin1Char(' ');
+                planNumber = QStringLiteral("【%1】").arg(planNumber);
+            }
+            text += QStringLiteral("%1 %2 %3 %4期 %5")
+                        .arg(payPhase)
+                        .arg(name)
+                        .arg(planNumber)
+                        .arg(awardPhase)
+                        .arg(status) +
+                    lineEnd;
+        }
+    }
+    text += QStringLiteral("--------------结束计划----------------\r\n");
+}
+
+bool Dialog_Send::startSender(const QString& format)
+{
+    QString ids;
+    for (int i = 0; i < windows.size() && i < checkBoxes.size(); ++i) {
+        if (!checkBoxes.at(i)->isChecked())
+            continue;
+        // An entry without an id cannot be addressed, so it is left out.
+        const QStringList fields = windows.at(i).split('|');
+        if (fields.size() > 1)
+            ids += fields.at(1) + QLatin1Char(',');
+    }
+
+    QSettings settings(QStringLiteral("fzconfig.ini"), QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("MsgSender"));
+    settings.setValue(QStringLiteral("IDS"), encoded(ids));
+    settings.setValue(QStringLiteral("MSG"), encoded(text));
+    settings.setValue(QStringLiteral("format"), encoded(format));
+    settings.endGroup();
+    // The sender reads the job when it starts, so the file must hold it first.
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return false;
+    return QProcess::startDetached(ExternalPrograms::messageSender(), QStringList());
+}
+
+void Dialog_Send::flushContainter()
+{
+    using GetWindowsInfo = const char* (*)();
+    const auto getWindowsInfo = reinterpret_cast<GetWindowsInfo>(library->resolve("GetWindowsInfo"));
+    if (!getWindowsInfo)
+        return;
+    const char* info = getWindowsInfo();
+    const QString entries = info ? QString::fromLocal8Bit(info) : QString();
+
+    windows.clear();
+    if (entries.size() > 1) {
+        windows = entries.split(QLatin1Char(','));
+        qDebug() << "msg count:" << windows.size();
+    }
+    createCheckBoxes(ui->verticalLayout_items, windows);
+}
+
+void Dialog_Send::createCheckBoxes(QVBoxLayout* layout, const QStringList& entries)
+{
+    for (QCheckBox* box : qAsConst(checkBoxes))
+        box->deleteLater();
+    checkBoxes.clear();
+    for (const QString& entry : entries) {
+        auto* box = new QCheckBox(entry.split(QLatin1Char('|')).first());
+        box->setStyleSheet(targetCheckBoxStyle);
+        checkBoxes.append(box);
+        layout->addWidget(box);
+    }
+}
+
+void Dialog_Send::loadConclusion()
+{
+    QSettings settings(conclusionFile, QSettings::IniFormat);
+    ui->textEdit_end->setPlainText(decoded(settings.value(conclusionKey)));
+}
+
+void Dialog_Send::on_pushButton_close_clicked()
+{
+    sending = false;
+    emit dialogClose();
+}
+
+void Dialog_Send::moveEvent(QPoint step)
+{
+    const QPoint target = pos() + step;
+    if (const QWidget* mainWindow = parentWidget()) {
+        const bool inside = target.x() >= mainWindow->x() && target.y() >= mainWindow->y() &&
+                            target.x() <= mainWindow->x() + mainWindow->width() - width() &&
+                            target.y() <= mainWindow->y() + mainWindow->height() - height();
+        if (!inside)
+            return;
+    }
+    move(target);
+}
+
+void Dialog_Send::on_pushButton_send_clicked()
+{
+    sending = !sending;
+    if (sending) {
+        ui->pushButton_send->setText(QStringLiteral("停止发送"));
+        ui->frame_main->setEnabled(false);
+        sendPlans(plans);
+    } else {
+        // Stopping ends the sends after each draw; a sender already started finishes its job.
+        ui->pushButton_send->setText(QStringLiteral("发送"));
+        ui->frame_main->setEnabled(true);
+    }
+}
+
+void Dialog_Send::on_checkBox_send_period_stateChanged(int arg1)
+{
+    qDebug() << "void Dialog_Send::on_checkBox_send_period_stateChanged(int arg1)" << arg1;
+    switchOptionLineEdit(
+        ui->lineEdit_send_period, arg1 != 0,
+        QStringLiteral("QLineEdit{background-color: rgb(255, 255, 255);color:rgb(0, 183, 238);};"));
+}
+
+void Dialog_Send::on_checkBox_plan_name_stateChanged(int arg1)
+{
+    switchOptionLineEdit(ui->lineEdit_plan_name, arg1 != 0,
+                         QStringLiteral("QLineEdit{background-color: rgb(255, 255, 255);};"));
+}
+
+void Dialog_Send::on_checkBox_3_stateChanged(int arg1)
+{
+    withDrawNumber = arg1 != 0;
+}
+
+void Dialog_Send::on_pushButton_save_clicked()
+{
+    QSettings settings(conclusionFile, QSettings::IniFormat);
+    settings.setValue(conclusionKey, encoded(ui->textEdit_end->toPlainText()));
+}
+
+void Dialog_Send::on_toolButton_flush_clicked()
+{
+    flushContainter();
+}

@@ -1,0 +1,93 @@
+#ifndef DIALOG_SEND_H
+#define DIALOG_SEND_H
+
+#include <QDialog>
+#include <QJsonArray>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class FrameTitleBar;
+class QCheckBox;
+class QLibrary;
+class QVBoxLayout;
+
+namespace Ui {
+class Dialog_Send;
+}
+
+// Sends the plans of the main window to open QQ/WeChat group chats. The mass-texting library lists
+// the open group windows as targets ("title|id"); a send composes the message, writes it with the
+// ticked target ids into fzconfig.ini and starts the message sender program, which reads it there.
+// While sending, the main window calls setLatestDraw and sendPlans again after every new draw.
+class Dialog_Send : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // planLetter is the plan group's letter ("A" for the first tab); plans are the contents of the
+    // pressed plan buttons in the order they were pressed; parent is the main window, whose
+    // rectangle the dialog stays inside when dragged.
+    explicit Dialog_Send(const QString& planLetter, const QList<QJsonArray>& plans,
+                         QWidget* parent = nullptr);
+    ~Dialog_Send() override;
+
+    // Takes the newest draw ("period_numbers"); anything else keeps the previous draw.
+    void setLatestDraw(const QString& draw);
+    // Composes the message for the given plan contents and hands it to the message sender.
+    void sendPlans(const QList<QJsonArray>& plans);
+    // Appends one plan's block of rows to the message.
+    void appendPlanText(const QJsonArray& plan);
+    // Writes the send job (ticked target ids, message, format) and starts the message sender.
+    // Returns false when the job could not be written; the sender is then not started, so it
+    // cannot deliver an earlier job again.
+    bool startSender(const QString& format);
+    // Asks the mass-texting library for the open group windows and rebuilds the target boxes.
+    void flushContainter();
+    // Replaces the target boxes by one unticked box per entry, added to layout.
+    void createCheckBoxes(QVBoxLayout* layout, const QStringList& entries);
+    // Reads the saved closing words into the closing-words box.
+    void loadConclusion();
+
+    // The message composed by the last send.
+    const QString& composedText() const { return text; }
+
+    // Set between a press of "发送" and the next press (or "关闭").
+    bool sending;
+
+signals:
+    void dialogClose();
+
+private slots:
+    void on_pushButton_close_clicked();
+    void moveEvent(QPoint step);
+    void on_pushButton_send_clicked();
+    void on_checkBox_send_period_stateChanged(int arg1);
+    void on_checkBox_plan_name_stateChanged(int arg1);
+    void on_checkBox_3_stateChanged(int arg1);
+    void on_pushButton_save_clicked();
+    void on_toolButton_flush_clicked();
+
+protected:
+    using QDialog::moveEvent;
+
+private:
+    void applyStyleSheets();
+
+    Ui::Dialog_Send* ui;
+    FrameTitleBar* titleBar;
+    QLibrary* library;
+    QStringList windows;
+    QList<QCheckBox*> checkBoxes;
+    QString text;
+    QString lineEnd;
+    QList<QJsonArray> plans;
+    bool withDrawNumber;
+    int periodCount;
+    QString plannerName;
+    QString drawPeriod;
+    QString drawNumbers;
+};
+
+#endif // DIALOG_SEND_H
