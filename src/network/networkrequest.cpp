@@ -1,0 +1,166 @@
+#include "network/networkrequest.h"
+
+#include "globalvariable.h"
+#include "network/servicerequest.h"
+
+#include <QDebug>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+const char* const historySequence = "historySequence";
+
+// The seconds of a time reply: a JSON number, truncated to whole seconds and kept within quint32
+// (a negative count means the draw is already due). Anything else reads as 0.
+quint32 secondsFrom(const QJsonValue& value)
+{
+    const double seconds = value.toDouble(0);
+    if (!(seconds > 0)) {
+        return 0;
+    }
+    if (seconds >= double(std::numeric_limits<quint32>::max())) {
+        return std::numeric_limits<quint32>::max();
+    }
+    return quint32(seconds);
+}
+
+// The numbers of a draw record "period_numbers".
+QString numbersOf(const QString& record)
+{
+    return record.split(QLatin1Char('_'), Qt::KeepEmptyParts, Qt::CaseSensitive).value(1);
+}
+
+} // namespace
+
+NetWorkRequest::NetWorkRequest(QObject* parent)
+    : QObject(parent), m_historyManager(new QNetworkAccessManager(this)),
+      m_catalogueManager(new QNetworkAccessManager(this)), m_nextDrawManager(new QNetworkAccessManager(this)),
+      m_request(ServiceRequest::formRequest())
+{
+    connect(m_historyManager, &QNetworkAccessManager::finished, this, &NetWorkRequest::replyFinished);
+    connect(m_catalogueManager, &QNetworkAccessManager::finished, this, &NetWorkRequest::replyFinishedPlans);
+    connect(m_nextDrawManager, &QNetworkAccessManager::finished, this,
+            &NetWorkRequest::replyFinishedTimeSecond);
+
+    requestData(50, GlobalVariable::lotteryName);
+
+    m_periodTimer = new QTimer(this);
+    connect(m_periodTimer, &QTimer::timeout, this, &NetWorkRequest::newPeriod);
+}
+
+void NetWorkRequest::requestData(int pageSize, const QString& tableName)
+{
+    const QUrl url = ServiceRequest::buildUrl(
+        QStringLiteral("https://") + GlobalVariable::serviceHost +
+            QStringLiteral(":8443/VQLot/lot/type/pagelist?PageNum=1&PageSize=%1&table_name=%2"),
+        {QString::number(pageSize), tableName});
+    QNetworkReply* reply = ServiceRequest::post(m_historyManager, m_request, url);
+    reply->setProperty(historySequence, ++m_historySent);
+}
+
+void NetWorkRequest::requestPlansAll()
+{
+    ServiceRequest::post(m_catalogueManager, m_request,
+                         ServiceRequest::serviceUrl(QStringLiteral("/vq/app/plan_info/all?appId=%2"),
+                                                    {GlobalVariable::appId}));
+}
+
+void NetWorkRequest::requestTimeSecond(const QString& lotteryName)
+{
+    ServiceRequest::post(
+        m_nextDrawManager, m_request,
+        ServiceRequest::serviceUrl(QStringLiteral("/vq/app/common/next_time?lotteryName=%2"), {lotteryName}));
+}
+
+void NetWorkRequest::startPeriodTimer()
+{
+    m_periodTimer->start(1000);
+}
+
+void NetWorkRequest::stopPeriodTimer()
+{
+    m_periodTimer->stop();
+}
+
+bool NetWorkRequest::parseData(const QString& text)
+{
+    const QJsonArray datas = ServiceReply::object(text).value(QStringLiteral("datas")).toArray();
+    m_latestList.clear();
+    if (datas.isEmpty()) {
+        return false;
+    }
+    m_latestList.reserve(datas.size());
+    for (const QJsonValue& value : datas) {
+        const QJsonObject record = value.toObject();
+        m_latestList.append(ServiceReply::string(record, QStringLiteral("period")) + QLatin1Char('_') +
+                            ServiceReply::string(record, QStringLiteral("number")));
+    }
+    return true;
+}
+
+void NetWorkRequest::replyFinished(QNetworkReply* r)
+{
+    const QString text = ServiceReply::readText(r);
+    if (!ServiceReply::endsWithBrace(text)) {
+        return;
+    }
+    // Polls overlap: one answered after a later one would put an older draw back in front.
+    const quint64 sequence = r->property(historySequence).toULongLong();
+    if (sequence < m_historyRead) {
+        return;
+    }
+    if (!parseData(text)) {
+        return;
+    }
+    m_historyRead = sequence;
+    // While polling, the newest record is only a new draw if its numbers changed.
+    if (m_pollMode && !m_previousList.isEmpty() &&
+        numbersOf(m_latestList.first()) == numbersOf(m_previousList.first())) {
+        return;
+    }
+    m_previousList = m_latestList;
+    m_pollMode = false;
+    emit getData(m_latestList);
+}
+
+void NetWorkRequest::replyFinishedPlans(QNetworkReply* r)
+{
+    const QString text = ServiceReply::readText(r);
+    if (!ServiceReply::endsWithBrace(text)) {
+        return;
+    }
+    const QJsonObject reply = ServiceReply::object(text);
+    if (!ServiceReply::statusNumberIsZero(reply)) {
+        return;
+    }
+    const QJsonArray plans = reply.value(QStringLiteral("data")).toArray();
+    if (!plans.isEmpty()) {
+        emit getPlansAll(plans);
+    }
+}
+
+void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply* r)
+{
+    const QString text = ServiceReply::readText(r);
+    qDebug() << "void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply *r)" << text;
+    if (!ServiceReply::endsWithBrace(text)) {
+        return;
+    }
+    const QJsonObject reply = ServiceReply::object(text);
+    if (!ServiceReply::statusNumberIsZero(reply)) {
+        return;
+    }
+    emit getTimeSecond(secondsFrom(reply.value(QStringLiteral("data"))));
+}
+
+void NetWorkRequest::newPeriod()
+{
+    requestData(1, GlobalVariable::lotteryName);
+    m_pollMode = true;
+}

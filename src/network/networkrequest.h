@@ -1,0 +1,59 @@
+#ifndef NETWORKREQUEST_H
+#define NETWORKREQUEST_H
+
+#include <QJsonArray>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+// The main window's source of lottery data: the draw history, the plan catalogue and the time to
+// the next draw. While the main window waits for a draw, it polls the newest history record once
+// a second and hands it on only when its numbers differ from the newest ones handed on before.
+class NetWorkRequest : public QObject
+{
+    Q_OBJECT
+public:
+    // Sends the first history request (the newest 50 draws) at once.
+    explicit NetWorkRequest(QObject* parent = nullptr);
+
+    void requestData(int pageSize, const QString& tableName);
+    void requestPlansAll();
+    void requestTimeSecond(const QString& lotteryName);
+    void startPeriodTimer();
+    void stopPeriodTimer();
+
+    // Reads the draw records of a history reply into the latest list; false when it held none.
+    bool parseData(const QString& text);
+
+public slots:
+    void replyFinished(QNetworkReply* r);
+    void replyFinishedPlans(QNetworkReply* r);
+    void replyFinishedTimeSecond(QNetworkReply* r);
+    void newPeriod();
+
+signals:
+    void getData(QStringList strList);
+    void getPlansAll(QJsonArray jsonArray);
+    void getTimeSecond(quint32 u_second);
+
+private:
+    QNetworkAccessManager* m_historyManager;
+    QNetworkAccessManager* m_catalogueManager;
+    QNetworkAccessManager* m_nextDrawManager;
+    QNetworkRequest m_request;
+    QStringList m_latestList;
+    QStringList m_previousList;
+    QTimer* m_periodTimer;
+    bool m_pollMode = false;
+    // History requests are numbered as they are sent; a reply to a request older than one whose
+    // records were already read is stale and dropped.
+    quint64 m_historySent = 0;
+    quint64 m_historyRead = 0;
+};
+
+#endif // NETWORKREQUEST_H

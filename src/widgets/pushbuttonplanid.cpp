@@ -1,0 +1,145 @@
+#include "widgets/pushbuttonplanid.h"
+
+#include "globalvariable.h"
+#include "network/servicerequest.h"
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+
+const QString releasedStyle = QStringLiteral(
+    "QPushButton{background-color:white; color:#4d4d4d; font:16px; border-radius:14px; border:4px solid "
+    "#00a0e9;}QPushButton:hover{background-color:white; border-radius:14px; border:4px solid "
+    "#f68928;}QPushButton:pressed{background-color:white; border-radius:14px; border:4px solid #f68928;};");
+const QString pressedStyle = QStringLiteral(
+    "QPushButton{background-color:white; color:#00a0e9; font:16px; border-radius:14px; border:4px solid "
+    "#f68928;}QPushButton:hover{background-color:white; border-radius:14px; border:4px solid "
+    "#f68928;}QPushButton:pressed{background-color:white; border-radius:14px; border:4px solid #f68928;};");
+
+// The word for a row's "isWinning": 0 missed, 1 hit, 2 draw still pending. The service defines no
+// other value; one would be shown as unknown. Text that is not a number counts as 0.
+QString resultWord(const QString& isWinning)
+{
+    switch (isWinning.toInt(nullptr, 10)) {
+    case 0:
+        return QStringLiteral("错");
+    case 1:
+        return QStringLiteral("中");
+    case 2:
+        return QStringLiteral("开奖中");
+    default:
+        return QStringLiteral("未知");
+    }
+}
+
+} // namespace
+
+PushButtonPlanId::PushButtonPlanId(const QString& planName, const QString& planId, QWidget* parent)
+    : QPushButton(planName, parent), m_planName(planName),
+      m_manager(std::make_unique<QNetworkAccessManager>()), m_request(ServiceRequest::formRequest()),
+      m_planId(planId)
+{
+    connect(m_manager.get(), &QNetworkAccessManager::finished, this, &PushButtonPlanId::replyFinishedPlanMsg);
+    resetButton();
+}
+
+PushButtonPlanId::~PushButtonPlanId() = default;
+
+void PushButtonPlanId::setRequestParams(const QString& userId, const QString& planLetter,
+                                        const QString& periodCount)
+{
+    m_userId = userId;
+    m_planLetter = planLetter;
+    m_periodCount = periodCount;
+}
+
+void PushButtonPlanId::requestPlanMsg()
+{
+    ServiceRequest::post(
+        m_manager.get(), m_request,
+        ServiceRequest::serviceUrl(
+            QStringLiteral("/vq/app/plan/select?planInfoId=%2&planNum=%3&phase=%4&uid=%5&appId=%6"),
+            {m_planId, m_planLetter, m_periodCount, m_userId, GlobalVariable::appId}));
+}
+
+void PushButtonPlanId::resetButton()
+{
+    m_planText.clear();
+    m_userId.clear();
+    m_planLetter.clear();
+    m_periodCount.clear();
+    m_pressed = false;
+    setFixedSize(110, 80);
+    setStyleSheet(releasedStyle);
+}
+
+void PushButtonPlanId::buttonPressed()
+{
+    if (m_pressed) {
+        resetButton();
+        return;
+    }
+    m_pressed = true;
+    setStyleSheet(pressedStyle);
+    requestPlanMsg();
+}
+
+void PushButtonPlanId::replyFinishedPlanMsg(QNetworkReply* r)
+{
+    const QString text = ServiceReply::readText(r);
+    if (!ServiceReply::endsWithBrace(text)) {
+        return;
+    }
+    const QJsonObject reply = ServiceReply::object(text);
+    if (ServiceReply::statusTextAsInt(reply) == 1) {
+        emit requestMsg(ServiceReply::string(reply, QStringLiteral("msg")));
+        return;
+    }
+    const QJsonArray content = reply.value(QStringLiteral("data")).toArray();
+    if (!content.isEmpty()) {
+        composePlanText(content);
+    }
+}
+
+void PushButtonPlanId::composePlanText(const QJsonArray& planContent)
+{
+    m_planContent = planContent;
+    m_planText = composeText(planContent);
+    latestAwardPhase = ServiceReply::string(planContent.at(0).toObject(), QStringLiteral("awardPhase"));
+    emit requestNewData();
+}
+
+QString PushButtonPlanId::composeText(const QJsonArray& planContent)
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString text = QStringLiteral("\r\n--------------计划开始----------------\r\n");
+    for (int i = planContent.size() - 1; i >= 0; --i) {
+        const QJsonObject row = planContent.at(i).toObject();
+        const QString planName = ServiceReply::string(row, QStringLiteral("planName"));
+        const QString planNumber = ServiceReply::string(row, QStringLiteral("planNumber"));
+        const QString awardAndResult =
+            ServiceReply::string(row, QStringLiteral("awardPhase")) + QStringLiteral("期 ") +
+            resultWord(ServiceReply::string(row, QStringLiteral("isWinning"))) + lineEnd;
+
+        text += ServiceReply::string(row, QStringLiteral("payPhase")) + QLatin1Char(' ') + planName +
+                QLatin1Char(' ');
+        if (planName.contains(QStringLiteral("注"))) {
+            // A row of many numbers gives them a paragraph of their own below its line.
+            text += awardAndResult;
+            if (!planNumber.isEmpty()) {
+                text += lineEnd + planNumber + QStringLiteral("\n\n");
+            }
+        } else {
+            if (!planNumber.isEmpty()) {
+                const QString pad =
+                    planNumber.contains(QStringLiteral("10")) ? QString() : QStringLiteral(" ");
+                text += QStringLiteral("【") + planNumber + pad + QStringLiteral("】");
+            }
+            text += awardAndResult;
+        }
+    }
+    text += QStringLiteral("--------------计划结束----------------\r\n");
+    return text;
+}

@@ -1,0 +1,360 @@
+#include "network/networkrequest.h"
+#include "network/servicerequest.h"
+#include "replyjson.h"
+#include "scriptedservice.h"
+#include "testsupport.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using ReplyJson::Draw;
+
+namespace {
+
+const QString host = QStringLiteral("127.0.0.30");
+const QString historyPath = QStringLiteral("/VQLot/lot/type/pagelist");
+const QString cataloguePath = QStringLiteral("/vq/app/plan_info/all");
+const QString nextTimePath = QStringLiteral("/vq/app/common/next_time");
+
+QStringList records(const QVector<Draw>& draws)
+{
+    QStringList result;
+    for (const Draw& draw : draws) {
+        result.append(draw.first + QLatin1Char('_') + draw.second);
+    }
+    return result;
+}
+
+// A hub that counts the replies its handlers are done with, so that a test can wait for a reply
+// that must change nothing.
+class CountingHub : public NetWorkRequest
+{
+public:
+    CountingHub()
+    {
+        for (QNetworkAccessManager* manager : findChildren<QNetworkAccessManager*>()) {
+            connect(manager, &QNetworkAccessManager::finished, this, [this] { ++handled; });
+        }
+    }
+    int handled = 0;
+};
+
+} // namespace
+
+class TestNetworkRequest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void construction_sendsOneHistoryRequestOverHttps();
+    void fullHistory_isHandedOnInReplyOrder();
+    void historyReply_data();
+    void historyReply();
+    void polling_handsOnOnlyNewNumbers();
+    void polling_withNothingHandedOnYet_handsOnTheFirstRecord();
+    void polling_replyOvertakenByANewerOne_isDropped();
+    void periodTimer_pollsOnceASecondUntilStopped();
+    void requests_data();
+    void requests();
+    void catalogueReply_data();
+    void catalogueReply();
+    void timeReply_data();
+    void timeReply();
+
+private:
+    std::unique_ptr<ScriptedService> m_service;
+};
+
+void TestNetworkRequest::initTestCase()
+{
+    TestSupport::useService(host);
+    m_service = std::make_unique<ScriptedService>(host);
+    QVERIFY(m_service->isListening());
+}
+
+void TestNetworkRequest::init()
+{
+    m_service->setReply(historyPath, QByteArray());
+    m_service->setReply(cataloguePath, QByteArray());
+    m_service->setReply(nextTimePath, QByteArray());
+    m_service->clearRequests();
+}
+
+void TestNetworkRequest::construction_sendsOneHistoryRequestOverHttps()
+{
+    m_service->setReply(historyPath, ReplyJson::history(ReplyJson::draws(2)));
+    CountingHub hub;
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 1, 10000);
+
+    const QList<RecordedRequest> sent = m_service->requests();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().method, QStringLiteral("POST"));
+    QCOMPARE(sent.first().port, quint16(8443));
+    QCOMPARE(sent.first().path, historyPath);
+    QCOMPARE(sent.first().rawQuery, QByteArray("PageNum=1&PageSize=50&table_name=cqssc"));
+    QCOMPARE(sent.first().headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    QVERIFY(sent.first().body.isEmpty());
+}
+
+void TestNetworkRequest::fullHistory_isHandedOnInReplyOrder()
+{
+    const QVector<Draw> draws = ReplyJson::draws(50);
+    m_service->setReply(historyPath, ReplyJson::history(draws));
+    NetWorkRequest hub;
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+
+    QVERIFY(data.wait(10000));
+    QCOMPARE(data.count(), 1);
+    QCOMPARE(data.first().first().toStringList(), records(draws));
+    QCOMPARE(data.first().first().toStringList().first(), QStringLiteral("20190101050_95950"));
+}
+
+void TestNetworkRequest::historyReply_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("handedOn"); // empty: nothing is emitted
+
+    const QByteArray one = ReplyJson::history({{"20190101023", "12345"}});
+    const QStringList oneRecord{QStringLiteral("20190101023_12345")};
+    QTest::newRow("line break after the closing brace") << one + "\n" << QStringList();
+    QTest::newRow("blank after the closing brace") << one + " " << QStringList();
+    QTest::newRow("zero byte after the object") << one + QByteArray("\0garbage", 8) << oneRecord;
+    QTest::newRow("zero byte before the closing brace")
+        << one.left(one.size() - 1) + QByteArray("\0}", 2) << QStringList();
+    QTest::newRow("empty body") << QByteArray() << QStringList();
+    QTest::newRow("not JSON but ending in a brace") << QByteArray("<html>}") << QStringList();
+    QTest::newRow("empty datas") << QByteArray(R"({"datas":[]})") << QStringList();
+    QTest::newRow("datas not an array")
+        << QByteArray(R"({"datas":{"period":"1","number":"2"}})") << QStringList();
+    QTest::newRow("other members do not matter")
+        << QByteArray(R"({"status":1,"datas":[{"period":"1","number":"2"}]})")
+        << QStringList{QStringLiteral("1_2")};
+    QTest::newRow("numbers as a JSON number read as empty")
+        << QByteArray(R"({"datas":[{"period":"20190101023","number":12345}]})")
+        << QStringList{QStringLiteral("20190101023_")};
+    QTest::newRow("missing period reads as empty")
+        << QByteArray(R"({"datas":[{"number":"12345"}]})") << QStringList{QStringLiteral("_12345")};
+}
+
+void TestNetworkRequest::historyReply()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, handedOn);
+    m_service->setReply(historyPath, body);
+    CountingHub hub;
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 1, 10000);
+    QCOMPARE(data.count(), handedOn.isEmpty() ? 0 : 1);
+    if (!handedOn.isEmpty()) {
+        QCOMPARE(data.first().first().toStringList(), handedOn);
+    }
+}
+
+void TestNetworkRequest::polling_handsOnOnlyNewNumbers()
+{
+    m_service->setReplySequence(
+        historyPath,
+        {ReplyJson::history({{"20190101023", "12345"}, {"20190101022", "67890"}}),
+         ReplyJson::history({{"20190101023", "12345"}}), QByteArray(R"({"datas":[]})"),
+         ReplyJson::history({{"20190101024", "12345"}}), ReplyJson::history({{"20190101024", "54321"}}),
+         ReplyJson::history({{"20190101024", "54321"}})});
+    CountingHub hub;
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 1, 10000);
+    QCOMPARE(data.count(), 1);
+
+    // Same numbers, no records, and the same numbers under a new period: the draw is not out yet.
+    for (int poll = 2; poll <= 4; ++poll) {
+        hub.newPeriod();
+        QTRY_COMPARE_WITH_TIMEOUT(hub.handled, poll, 10000);
+        QCOMPARE(data.count(), 1);
+    }
+
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 5, 10000);
+    QCOMPARE(data.count(), 2);
+    QCOMPARE(data.last().first().toStringList(), QStringList{QStringLiteral("20190101024_54321")});
+
+    // The next tick compares with the record just handed on.
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 6, 10000);
+    QCOMPARE(data.count(), 2);
+
+    const QList<RecordedRequest> sent = m_service->requests(historyPath);
+    QCOMPARE(sent.size(), 6);
+    for (int i = 1; i < sent.size(); ++i) {
+        QCOMPARE(sent.at(i).rawQuery, QByteArray("PageNum=1&PageSize=1&table_name=cqssc"));
+    }
+}
+
+void TestNetworkRequest::polling_withNothingHandedOnYet_handsOnTheFirstRecord()
+{
+    m_service->setReplySequence(historyPath, {QByteArray(), ReplyJson::history({{"20190101024", "54321"}})});
+    CountingHub hub;
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 1, 10000);
+
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 2, 10000);
+    QCOMPARE(data.count(), 1);
+    QCOMPARE(data.first().first().toStringList(), QStringList{QStringLiteral("20190101024_54321")});
+}
+
+void TestNetworkRequest::polling_replyOvertakenByANewerOne_isDropped()
+{
+    m_service->setReplySequence(historyPath, {ReplyJson::history({{"20190101023", "12345"}}),
+                                              ReplyJson::history({{"20190101023", "12345"}}),
+                                              ReplyJson::history({{"20190101024", "54321"}})});
+    NetWorkRequest hub;
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+    // Hold the replies back and hand them to the hub in another order than they were sent.
+    QList<QNetworkReply*> replies;
+    for (QNetworkAccessManager* manager : hub.findChildren<QNetworkAccessManager*>()) {
+        disconnect(manager, &QNetworkAccessManager::finished, &hub, nullptr);
+        connect(manager, &QNetworkAccessManager::finished, this,
+                [&](QNetworkReply* r) { replies.append(r); });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, 10000);
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, 10000);
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 3, 10000);
+
+    hub.replyFinished(replies.at(0));
+    hub.replyFinished(replies.at(2));
+    hub.replyFinished(replies.at(1));
+
+    QCOMPARE(data.count(), 2);
+    QCOMPARE(data.at(1).first().toStringList(), QStringList{QStringLiteral("20190101024_54321")});
+}
+
+void TestNetworkRequest::periodTimer_pollsOnceASecondUntilStopped()
+{
+    CountingHub hub;
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 1, 10000);
+    QTimer* timer = hub.findChild<QTimer*>();
+    QVERIFY(timer);
+    QVERIFY(!timer->isActive());
+
+    hub.startPeriodTimer();
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
+    QVERIFY(!timer->isSingleShot());
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 2, 10000);
+    QCOMPARE(m_service->requests(historyPath).last().rawQuery,
+             QByteArray("PageNum=1&PageSize=1&table_name=cqssc"));
+
+    hub.stopPeriodTimer();
+    QVERIFY(!timer->isActive());
+}
+
+void TestNetworkRequest::requests_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("rawQuery");
+
+    QTest::newRow("catalogue") << 0 << cataloguePath << QByteArray("appId=10");
+    QTest::newRow("time to the next draw") << 1 << nextTimePath << QByteArray("lotteryName=cqssc");
+}
+
+void TestNetworkRequest::requests()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, rawQuery);
+    CountingHub hub;
+
+    if (kind == 0) {
+        hub.requestPlansAll();
+    } else {
+        hub.requestTimeSecond(QStringLiteral("cqssc"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 2, 10000);
+
+    const QList<RecordedRequest> sent = m_service->requests(path);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().method, QStringLiteral("POST"));
+    QCOMPARE(sent.first().port, quint16(8889));
+    QCOMPARE(sent.first().rawQuery, rawQuery);
+    QCOMPARE(sent.first().headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    QVERIFY(sent.first().body.isEmpty());
+}
+
+void TestNetworkRequest::catalogueReply_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("handedOn");
+
+    const QJsonArray plans{QJsonObject{{"planName", "五星定位"}, {"planId", "7"}},
+                           QJsonObject{{"planName", "前三直选"}, {"planId", "8"}}};
+    QTest::newRow("status 0") << ReplyJson::envelope(0, plans) << true;
+    QTest::newRow("status as text reads as 0") << ReplyJson::envelope(QStringLiteral("1"), plans) << true;
+    QTest::newRow("status missing reads as 0")
+        << ReplyJson::body(QJsonObject{{QStringLiteral("data"), plans}}) << true;
+    QTest::newRow("status 1") << ReplyJson::envelope(1, plans) << false;
+    QTest::newRow("empty data") << ReplyJson::envelope(0, QJsonArray()) << false;
+    QTest::newRow("data not an array") << ReplyJson::envelope(0, plans.first()) << false;
+    QTest::newRow("line break after the closing brace") << ReplyJson::envelope(0, plans) + "\n" << false;
+}
+
+void TestNetworkRequest::catalogueReply()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, handedOn);
+    m_service->setReply(cataloguePath, body);
+    CountingHub hub;
+    QSignalSpy plans(&hub, &NetWorkRequest::getPlansAll);
+
+    hub.requestPlansAll();
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 2, 10000);
+
+    QCOMPARE(plans.count(), handedOn ? 1 : 0);
+    if (handedOn) {
+        QCOMPARE(plans.first().first().toJsonArray(),
+                 ServiceReply::object(QString::fromUtf8(body)).value(QStringLiteral("data")).toArray());
+    }
+}
+
+void TestNetworkRequest::timeReply_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qint64>("seconds"); // -1: nothing is emitted
+
+    QTest::newRow("95 seconds") << ReplyJson::envelope(0, 95) << qint64(95);
+    QTest::newRow("seconds as text read as 0") << ReplyJson::envelope(0, QStringLiteral("95")) << qint64(0);
+    QTest::newRow("data missing reads as 0") << QByteArray(R"({"status":0})") << qint64(0);
+    QTest::newRow("negative seconds read as 0") << ReplyJson::envelope(0, -5) << qint64(0);
+    QTest::newRow("status as text reads as 0") << ReplyJson::envelope(QStringLiteral("1"), 95) << qint64(95);
+    QTest::newRow("status 1") << ReplyJson::envelope(1, 95) << qint64(-1);
+    QTest::newRow("line break after the closing brace") << ReplyJson::envelope(0, 95) + "\n" << qint64(-1);
+    QTest::newRow("empty body") << QByteArray() << qint64(-1);
+}
+
+void TestNetworkRequest::timeReply()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, seconds);
+    m_service->setReply(nextTimePath, body);
+    CountingHub hub;
+    QSignalSpy time(&hub, &NetWorkRequest::getTimeSecond);
+
+    hub.requestTimeSecond(QStringLiteral("cqssc"));
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 2, 10000);
+
+    QCOMPARE(time.count(), seconds < 0 ? 0 : 1);
+    if (seconds >= 0) {
+        QCOMPARE(time.first().first().value<quint32>(), quint32(seconds));
+    }
+}
+
+QTEST_MAIN(TestNetworkRequest)
+#include "test_networkrequest.moc"
