@@ -1,0 +1,43 @@
+#ifndef GROUPSENDING_H
+#define GROUPSENDING_H
+
+#include "widgets/dialog_send.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace TestSupport {
+
+// Scripts the group windows that the mass-texting stand-in reports: groups.txt in the working
+// directory, one "title|id" entry per line. Returns false when the file cannot be written.
+inline bool writeGroups(const QByteArray& utf8)
+{
+    QFile file(QStringLiteral("groups.txt"));
+    return file.open(QIODevice::WriteOnly) && file.write(utf8) == utf8.size();
+}
+
+// The send dialog's target boxes in list order, once boxes replaced earlier are gone.
+inline QList<QCheckBox*> targetBoxes(Dialog_Send& dialog)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* layout = dialog.findChild<QVBoxLayout*>(QStringLiteral("verticalLayout_items"));
+    QList<QCheckBox*> boxes;
+    for (int i = 0; i < layout->count(); ++i)
+        boxes.append(qobject_cast<QCheckBox*>(layout->itemAt(i)->widget()));
+    return boxes;
+}
+
+// One value of the send job in fzconfig.ini, decoded from Base64 of UTF-8.
+inline QString sendJobValue(const QString& key)
+{
+    QSettings settings(QStringLiteral("fzconfig.ini"), QSettings::IniFormat);
+    return QString::fromUtf8(
+        QByteArray::fromBase64(settings.value(QStringLiteral("MsgSender/") + key).toByteArray()));
+}
+
+} // namespace TestSupport
+
+#endif // GROUPSENDING_H

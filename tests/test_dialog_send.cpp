@@ -1,0 +1,275 @@
+#include "groupsending.h"
+#include "testsupport.h"
+#include "widgets/dialog_send.h"
+#include "widgets/frametitlebar.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+// The send dialog: its targets from the mass-texting stand-in (which lists groups.txt), its options,
+// the send button's two states, closing and dragging, and the saved closing words.
+class TestDialogSend : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithDefaults();
+    void showsOneBoxPerTarget_data();
+    void showsOneBoxPerTarget();
+    void refreshReplacesBoxesAndTicks();
+    void optionBoxEnablesItsLineEdit_data();
+    void optionBoxEnablesItsLineEdit();
+    void sendButtonSendsOnceThenStops();
+    void closeEndsSendingBeforeSignal();
+    void staysInsideMainWindowWhenDragged_data();
+    void staysInsideMainWindowWhenDragged();
+    void closingWordsComeBackInNextDialog();
+
+private:
+    std::unique_ptr<TestSupport::WorkingDirectory> m_workingDirectory;
+};
+
+using namespace TestSupport;
+
+namespace {
+
+QStringList texts(const QList<QCheckBox*>& boxes)
+{
+    QStringList result;
+    for (QCheckBox* box : boxes)
+        result.append(box->text());
+    return result;
+}
+
+const QList<QJsonArray> onePlan{{QJsonObject{{"payPhase", "001-003"},
+                                             {"planName", "五码"},
+                                             {"planNumber", "12345"},
+                                             {"awardPhase", "003"},
+                                             {"isWinning", "2"}}}};
+
+} // namespace
+
+void TestDialogSend::init()
+{
+    m_workingDirectory = std::make_unique<TestSupport::WorkingDirectory>();
+}
+
+void TestDialogSend::cleanup()
+{
+    m_workingDirectory.reset();
+}
+
+void TestDialogSend::startsWithDefaults()
+{
+    Dialog_Send dialog("C", {}, nullptr);
+
+    QCOMPARE(dialog.sending, false);
+    QCOMPARE(dialog.findChild<QLabel*>("label_title")->text(), QStringLiteral("重庆时时彩-QQ群发"));
+    QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
+    auto* planName = dialog.findChild<QLineEdit*>("lineEdit_plan_name");
+    auto* period = dialog.findChild<QLineEdit*>("lineEdit_send_period");
+    QCOMPARE(planName->text(), QStringLiteral("C计划"));
+    QCOMPARE(period->text(), QStringLiteral("50"));
+    QVERIFY(!planName->isEnabled());
+    QVERIFY(!period->isEnabled());
+    QCOMPARE(dialog.findChild<QPushButton*>("pushButton_send")->text(), QStringLiteral("发送"));
+    QVERIFY(dialog.findChild<QTextEdit*>("textEdit_end")->toPlainText().isEmpty());
+}
+
+void TestDialogSend::showsOneBoxPerTarget_data()
+{
+    QTest::addColumn<QByteArray>("groups");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("no list") << QByteArray() << QStringList();
+    QTest::newRow("one character") << QByteArray("x") << QStringList();
+    QTest::newRow("two entries and a trailing comma")
+        << QByteArray("彩票交流群|11\nnight owls|22\n\n") << QStringList{"彩票交流群", "night owls", ""};
+    QTest::newRow("entry without an id shows whole")
+        << QByteArray("lonely\nfans|11") << QStringList{"lonely", "fans"};
+}
+
+void TestDialogSend::showsOneBoxPerTarget()
+{
+    QFETCH(QByteArray, groups);
+    QFETCH(QStringList, expected);
+    if (!groups.isNull())
+        QVERIFY(writeGroups(groups));
+
+    Dialog_Send dialog("A", {}, nullptr);
+
+    const QList<QCheckBox*> boxes = targetBoxes(dialog);
+    QCOMPARE(texts(boxes), expected);
+    for (QCheckBox* box : boxes)
+        QVERIFY(!box->isChecked());
+}
+
+void TestDialogSend::refreshReplacesBoxesAndTicks()
+{
+    QVERIFY(writeGroups("one|1\ntwo|2"));
+    Dialog_Send dialog("A", {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (QCheckBox* box : targetBoxes(dialog))
+        box->setChecked(true);
+
+    QVERIFY(writeGroups("one|1\ntwo|2\nthree|3"));
+    QTest::mouseClick(dialog.findChild<QToolButton*>("toolButton_flush"), Qt::LeftButton);
+
+    const QList<QCheckBox*> boxes = targetBoxes(dialog);
+    QCOMPARE(texts(boxes), (QStringList{"one", "two", "three"}));
+    for (QCheckBox* box : boxes)
+        QVERIFY(!box->isChecked());
+    QCOMPARE(dialog.findChild<QWidget*>("scrollAreaWidgetContents")->findChildren<QCheckBox*>().size(), 3);
+}
+
+void TestDialogSend::optionBoxEnablesItsLineEdit_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("lineEdit");
+    QTest::addColumn<QString>("enabledStyle");
+
+    QTest::newRow("planner name") << "checkBox_plan_name"
+                                  << "lineEdit_plan_name"
+                                  << "QLineEdit{background-color: rgb(255, 255, 255);};";
+    QTest::newRow("period count")
+        << "checkBox_send_period"
+        << "lineEdit_send_period"
+        << "QLineEdit{background-color: rgb(255, 255, 255);color:rgb(0, 183, 238);};";
+}
+
+void TestDialogSend::optionBoxEnablesItsLineEdit()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, lineEdit);
+    QFETCH(QString, enabledStyle);
+    const QString greyStyle = "QLineEdit{background-color: rgb(180, 180, 180);};";
+    Dialog_Send dialog("A", {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* box = dialog.findChild<QCheckBox*>(option);
+    auto* edit = dialog.findChild<QLineEdit*>(lineEdit);
+    QCOMPARE(edit->styleSheet(), greyStyle);
+
+    box->click();
+    QVERIFY(edit->isEnabled());
+    QCOMPARE(edit->styleSheet(), enabledStyle);
+    QVERIFY(edit->hasFocus());
+
+    box->click();
+    QVERIFY(!edit->isEnabled());
+    QCOMPARE(edit->styleSheet(), greyStyle);
+}
+
+void TestDialogSend::sendButtonSendsOnceThenStops()
+{
+    QVERIFY(writeGroups("fans|11"));
+    Dialog_Send dialog("A", onePlan, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* send = dialog.findChild<QPushButton*>("pushButton_send");
+    auto* options = dialog.findChild<QFrame*>("frame_main");
+
+    QTest::mouseClick(send, Qt::LeftButton);
+
+    QVERIFY(dialog.sending);
+    QCOMPARE(send->text(), QStringLiteral("停止发送"));
+    QVERIFY(!options->isEnabled());
+    QVERIFY(dialog.composedText().contains("001-003 A计划五码 【12345 】 003期 未开奖\r\n"));
+    QCOMPARE(sendJobValue("MSG"), dialog.composedText());
+
+    QVERIFY(QFile::remove("fzconfig.ini"));
+    QTest::mouseClick(send, Qt::LeftButton);
+
+    QVERIFY(!dialog.sending);
+    QCOMPARE(send->text(), QStringLiteral("发送"));
+    QVERIFY(options->isEnabled());
+    QVERIFY(!QFile::exists("fzconfig.ini"));
+}
+
+void TestDialogSend::closeEndsSendingBeforeSignal()
+{
+    Dialog_Send dialog("A", onePlan, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_send"), Qt::LeftButton);
+    QVERIFY(dialog.sending);
+    QList<bool> sendingAtSignal;
+    connect(&dialog, &Dialog_Send::dialogClose, this, [&] { sendingAtSignal.append(dialog.sending); });
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+
+    QCOMPARE(sendingAtSignal, QList<bool>{false});
+    QVERIFY(dialog.isVisible());
+}
+
+void TestDialogSend::staysInsideMainWindowWhenDragged_data()
+{
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<bool>("moves");
+
+    // The main window spans x 100..900 and y 100..700; the dialog starts at (200, 150).
+    QTest::newRow("inside") << QPoint(10, 20) << true;
+    QTest::newRow("onto the left edge") << QPoint(-100, 0) << true;
+    QTest::newRow("past the left edge") << QPoint(-101, 0) << false;
+    QTest::newRow("onto the top edge") << QPoint(0, -50) << true;
+    QTest::newRow("past the top edge") << QPoint(0, -51) << false;
+    QTest::newRow("onto the right edge") << QPoint(900 - 525 - 200, 0) << true;
+    QTest::newRow("past the right edge") << QPoint(900 - 525 - 200 + 1, 0) << false;
+    QTest::newRow("onto the bottom edge") << QPoint(0, 700 - 466 - 150) << true;
+    QTest::newRow("past the bottom edge") << QPoint(0, 700 - 466 - 150 + 1) << false;
+    QTest::newRow("inside on x but out on y") << QPoint(5, 600) << false;
+}
+
+void TestDialogSend::staysInsideMainWindowWhenDragged()
+{
+    QFETCH(QPoint, step);
+    QFETCH(bool, moves);
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 100, 800, 600);
+    Dialog_Send dialog("A", {}, &mainWindow);
+    QCOMPARE(dialog.size(), QSize(525, 466));
+    dialog.move(200, 150);
+
+    emit dialog.findChild<FrameTitleBar*>()->move_event(step);
+
+    QCOMPARE(dialog.pos(), moves ? QPoint(200, 150) + step : QPoint(200, 150));
+}
+
+void TestDialogSend::closingWordsComeBackInNextDialog()
+{
+    const QString words = QStringLiteral("感谢关注，祝君好运！\n下期见 ✓");
+    {
+        Dialog_Send dialog("A", {}, nullptr);
+        dialog.findChild<QTextEdit*>("textEdit_end")->setPlainText(words);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_save"), Qt::LeftButton);
+    }
+
+    QSettings settings("Conclusion.ini", QSettings::IniFormat);
+    const QVariant stored = settings.value("Conclusion/@,9'{4U]");
+    QCOMPARE(stored.userType(), int(QMetaType::QByteArray));
+    QCOMPARE(stored.toByteArray(), words.toUtf8().toBase64());
+
+    Dialog_Send next("A", {}, nullptr);
+    QCOMPARE(next.findChild<QTextEdit*>("textEdit_end")->toPlainText(), words);
+}
+
+QTEST_MAIN(TestDialogSend)
+#include "test_dialog_send.moc"

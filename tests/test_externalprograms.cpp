@@ -1,0 +1,96 @@
+#include "platform/externalprograms.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+// Helper programs and libraries are looked for beside the client executable first. The stand-ins
+// are built beside the test programs too, so they stand in for an installation here.
+class TestExternalPrograms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void findsHelperProgram_data();
+    void findsHelperProgram();
+    void findsHelperLibrary_data();
+    void findsHelperLibrary();
+};
+
+namespace {
+
+// An executable (or plain) file of the given name in the working directory.
+void placeInWorkingDirectory(const QString& fileName, bool executable)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    if (executable)
+        QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+}
+
+} // namespace
+
+void TestExternalPrograms::findsHelperProgram_data()
+{
+    QTest::addColumn<QString>("baseName");
+    QTest::addColumn<bool>("inWorkingDirectory");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<QString>("expectedFolder");
+
+    const QString besideExecutable = QStringLiteral("<executable>");
+    const QString workingDirectory = QStringLiteral("<working>");
+    QTest::newRow("beside the executable") << "msgSender" << false << false << besideExecutable;
+    QTest::newRow("beside the executable before the working directory")
+        << "msgSender" << true << true << besideExecutable;
+    QTest::newRow("in the working directory") << "quenfold_helper" << true << true << workingDirectory;
+    QTest::newRow("a file that cannot run is passed over") << "quenfold_helper" << true << false << QString();
+    QTest::newRow("nowhere: bare name for PATH") << "quenfold_helper" << false << false << QString();
+}
+
+void TestExternalPrograms::findsHelperProgram()
+{
+    QFETCH(QString, baseName);
+    QFETCH(bool, inWorkingDirectory);
+    QFETCH(bool, executable);
+    QFETCH(QString, expectedFolder);
+    TestSupport::WorkingDirectory workingDirectory;
+    const QString fileName = ExternalPrograms::executableFileName(baseName);
+    if (inWorkingDirectory)
+        placeInWorkingDirectory(fileName, executable);
+
+    const QString found = ExternalPrograms::helperProgram(baseName);
+
+    if (expectedFolder.isEmpty())
+        QCOMPARE(found, fileName);
+    else if (expectedFolder == "<executable>")
+        QCOMPARE(found, QDir(QCoreApplication::applicationDirPath()).filePath(fileName));
+    else
+        QCOMPARE(found, QFileInfo(workingDirectory.filePath(fileName)).absoluteFilePath());
+}
+
+void TestExternalPrograms::findsHelperLibrary_data()
+{
+    QTest::addColumn<QString>("baseName");
+    QTest::addColumn<bool>("besideExecutable");
+
+    QTest::newRow("beside the executable") << "ZAVadoVevivav" << true;
+    QTest::newRow("elsewhere: base name for the system's search") << "quenfold_nolibrary" << false;
+}
+
+void TestExternalPrograms::findsHelperLibrary()
+{
+    QFETCH(QString, baseName);
+    QFETCH(bool, besideExecutable);
+
+    const QString found = ExternalPrograms::helperLibrary(baseName);
+
+    QCOMPARE(found, besideExecutable ? QDir(QCoreApplication::applicationDirPath())
+                                           .filePath(ExternalPrograms::sharedLibraryFileName(baseName))
+                                     : baseName);
+}
+
+QTEST_MAIN(TestExternalPrograms)
+#include "test_externalprograms.moc"
