@@ -1,0 +1,23 @@
+#ifndef REMEMBEREDCREDENTIALS_H
+#define REMEMBEREDCREDENTIALS_H
+
+#include <QString>
+
+// The login remembered in group "LoginWidget" of fzconfig.ini in the working directory: the state
+// of the auto-login box, the account and the password, which is kept sealed for the current user.
+struct RememberedCredentials
+{
+    bool autoLogin = false;
+    QString account;
+    QString password;
+
+    // A missing file, group or entry reads as empty (auto-login off). A password that does not
+    // unseal is taken as stored in the plain form.
+    static RememberedCredentials load();
+
+    // Writes the auto-login, account and password entries. When the password cannot be sealed it is
+    // not written at all, an earlier password entry is removed, and false is returned.
+    bool save() const;
+};
+
+#endif // REMEMBEREDCREDENTIALS_H
