@@ -34,6 +34,31 @@ QString resultWord(const QString& isWinning)
     }
 }
 
+// Appends one row's line: pay phase, plan name, the numbers in brackets (or, for a plan name with
+// "注", in a paragraph of their own below the line), award phase and result.
+void appendRow(QString& text, const QJsonObject& row)
+{
+    const QString planName = ServiceReply::string(row, QStringLiteral("planName"));
+    const QString planNumber = ServiceReply::string(row, QStringLiteral("planNumber"));
+    const bool paragraph = planName.contains(QStringLiteral("注"));
+
+    text.append(ServiceReply::string(row, QStringLiteral("payPhase"))).append(QLatin1Char(' '));
+    text.append(planName).append(QLatin1Char(' '));
+    if (!paragraph && !planNumber.isEmpty()) {
+        text.append(QStringLiteral("【")).append(planNumber);
+        if (!planNumber.contains(QStringLiteral("10"))) {
+            text.append(QLatin1Char(' '));
+        }
+        text.append(QStringLiteral("】"));
+    }
+    text.append(ServiceReply::string(row, QStringLiteral("awardPhase"))).append(QStringLiteral("期 "));
+    text.append(resultWord(ServiceReply::string(row, QStringLiteral("isWinning"))))
+        .append(QStringLiteral("\r\n"));
+    if (paragraph && !planNumber.isEmpty()) {
+        text.append(QStringLiteral("\r\n")).append(planNumber).append(QStringLiteral("\n\n"));
+    }
+}
+
 } // namespace
 
 PushButtonPlanId::PushButtonPlanId(const QString& planName, const QString& planId, QWidget* parent)
@@ -113,33 +138,13 @@ void PushButtonPlanId::composePlanText(const QJsonArray& planContent)
 
 QString PushButtonPlanId::composeText(const QJsonArray& planContent)
 {
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString text = QStringLiteral("\r\n--------------计划开始----------------\r\n");
+    // One buffer, sized for a typical row, so that a long plan costs no more per row than a short one.
+    QString text;
+    text.reserve(64 * (planContent.size() + 2));
+    text.append(QStringLiteral("\r\n--------------计划开始----------------\r\n"));
     for (int i = planContent.size() - 1; i >= 0; --i) {
-        const QJsonObject row = planContent.at(i).toObject();
-        const QString planName = ServiceReply::string(row, QStringLiteral("planName"));
-        const QString planNumber = ServiceReply::string(row, QStringLiteral("planNumber"));
-        const QString awardAndResult =
-            ServiceReply::string(row, QStringLiteral("awardPhase")) + QStringLiteral("期 ") +
-            resultWord(ServiceReply::string(row, QStringLiteral("isWinning"))) + lineEnd;
-
-        text += ServiceReply::string(row, QStringLiteral("payPhase")) + QLatin1Char(' ') + planName +
-                QLatin1Char(' ');
-        if (planName.contains(QStringLiteral("注"))) {
-            // A row of many numbers gives them a paragraph of their own below its line.
-            text += awardAndResult;
-            if (!planNumber.isEmpty()) {
-                text += lineEnd + planNumber + QStringLiteral("\n\n");
-            }
-        } else {
-            if (!planNumber.isEmpty()) {
-                const QString pad =
-                    planNumber.contains(QStringLiteral("10")) ? QString() : QStringLiteral(" ");
-                text += QStringLiteral("【") + planNumber + pad + QStringLiteral("】");
-            }
-            text += awardAndResult;
-        }
+        appendRow(text, planContent.at(i).toObject());
     }
-    text += QStringLiteral("--------------计划结束----------------\r\n");
+    text.append(QStringLiteral("--------------计划结束----------------\r\n"));
     return text;
 }
