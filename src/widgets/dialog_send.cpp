@@ -2,6 +2,7 @@
 #include "ui_dialog_send.h"
 
 #include "platform/externalprograms.h"
+#include "settingsencoding.h"
 #include "widgets/frametitlebar.h"
 
 #include <QCheckBox>
@@ -26,17 +27,6 @@ const QLatin1String
     targetCheckBoxStyle("QCheckBox::indicator:unchecked{border-image:url(:/images/checkbox.png);}"
                         "QCheckBox::indicator:checked{border-image:url(:/images/checkbox_checked.png);}");
 const QLatin1String greyLineEditStyle("QLineEdit{background-color: rgb(180, 180, 180);};");
-
-// Both settings files keep their texts as Base64 of UTF-8, stored as byte arrays.
-QByteArray encoded(const QString& text)
-{
-    return text.toUtf8().toBase64();
-}
-
-QString decoded(const QVariant& value)
-{
-    return QString::fromUtf8(QByteArray::fromBase64(value.toByteArray()));
-}
 
 const QLatin1String conclusionFile("Conclusion.ini");
 const QLatin1String conclusionKey("Conclusion/@,9'{4U]");
@@ -150,10 +140,10 @@ void Dialog_Send::setLatestDraw(const QString& draw)
     drawNumbers = parts.at(1);
 }
 
-void Dialog_Send::sendPlans(const QList<QJsonArray>& plans)
+void Dialog_Send::sendPlans(const QList<QJsonArray>& contents)
 {
     text.clear();
-    for (const QJsonArray& plan : plans)
+    for (const QJsonArray& plan : contents)
         appendPlanText(plan);
     if (withDrawNumber)
         text +=
@@ -219,9 +209,9 @@ bool Dialog_Send::startSender(const QString& format)
 
     QSettings settings(QStringLiteral("fzconfig.ini"), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("MsgSender"));
-    settings.setValue(QStringLiteral("IDS"), encoded(ids));
-    settings.setValue(QStringLiteral("MSG"), encoded(text));
-    settings.setValue(QStringLiteral("format"), encoded(format));
+    SettingsEncoding::writeBytes(settings, QStringLiteral("IDS"), ids.toUtf8());
+    SettingsEncoding::writeBytes(settings, QStringLiteral("MSG"), text.toUtf8());
+    SettingsEncoding::writeBytes(settings, QStringLiteral("format"), format.toUtf8());
     settings.endGroup();
     // The sender reads the job when it starts, so the file must hold it first.
     settings.sync();
@@ -263,7 +253,7 @@ void Dialog_Send::createCheckBoxes(QVBoxLayout* layout, const QStringList& entri
 void Dialog_Send::loadConclusion()
 {
     QSettings settings(conclusionFile, QSettings::IniFormat);
-    ui->textEdit_end->setPlainText(decoded(settings.value(conclusionKey)));
+    ui->textEdit_end->setPlainText(QString::fromUtf8(SettingsEncoding::readBytes(settings, conclusionKey)));
 }
 
 void Dialog_Send::on_pushButton_close_clicked()
@@ -321,7 +311,7 @@ void Dialog_Send::on_checkBox_3_stateChanged(int arg1)
 void Dialog_Send::on_pushButton_save_clicked()
 {
     QSettings settings(conclusionFile, QSettings::IniFormat);
-    settings.setValue(conclusionKey, encoded(ui->textEdit_end->toPlainText()));
+    SettingsEncoding::writeBytes(settings, conclusionKey, ui->textEdit_end->toPlainText().toUtf8());
 }
 
 void Dialog_Send::on_toolButton_flush_clicked()

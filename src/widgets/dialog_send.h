@@ -36,7 +36,7 @@ public:
     // Takes the newest draw ("period_numbers"); anything else keeps the previous draw.
     void setLatestDraw(const QString& draw);
     // Composes the message for the given plan contents and hands it to the message sender.
-    void sendPlans(const QList<QJsonArray>& plans);
+    void sendPlans(const QList<QJsonArray>& contents);
     // Appends one plan's block of rows to the message.
     void appendPlanText(const QJsonArray& plan);
     // Writes the send job (ticked target ids, message, format) and starts the message sender.
