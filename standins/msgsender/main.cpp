@@ -116,11 +116,9 @@ bool appendToOutbox(const SendJob& job, const QString& imagePath)
     return log.write(bytes) == bytes.size() && log.flush();
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Draws the image of a job without a display, whatever platform the environment names.
+QString renderImageOffscreen(int argc, char* argv[], const QString& message)
 {
-    // Images are drawn without a display, whatever platform the environment names.
     QByteArray platformOption("-platform");
     QByteArray platformName("offscreen");
     std::vector<char*> arguments(argv, argv + argc);
@@ -129,7 +127,13 @@ int main(int argc, char* argv[])
     int argumentCount = int(arguments.size());
     arguments.push_back(nullptr);
     QGuiApplication app(argumentCount, arguments.data());
+    return renderImage(message);
+}
 
+} // namespace
+
+int main(int argc, char* argv[])
+{
     QTextStream err(stderr);
     SendJob job;
     if (!readJob(&job)) {
@@ -139,7 +143,7 @@ int main(int argc, char* argv[])
     }
     QString imagePath;
     if (job.format == QLatin1String("image")) {
-        imagePath = renderImage(job.message);
+        imagePath = renderImageOffscreen(argc, argv, job.message);
         if (imagePath.isEmpty()) {
             err << "msgSender: cannot write the image into "
                 << QDir::current().filePath(QStringLiteral("outbox")) << '\n';
