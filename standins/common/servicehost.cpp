@@ -93,10 +93,13 @@ std::unique_ptr<httplib::Server> ServiceHost::Private::newServer(unsigned short 
     else
         server = std::make_unique<httplib::Server>();
     server->set_socket_options(reuseAddressOnly);
+    server->set_payload_max_length(maxBodyBytes);
     const HttpHandler& handle = handler;
     const auto dispatch = [&handle, port](const httplib::Request& request, httplib::Response& response) {
         const HttpReply reply = handle(toHttpRequest(request, port));
         response.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            response.set_header(name.c_str(), value);
         response.set_content(reply.body,
                              reply.contentType.empty() ? "text/plain" : reply.contentType.c_str());
     };

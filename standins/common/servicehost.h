@@ -1,6 +1,7 @@
 #ifndef STANDIN_SERVICEHOST_H
 #define STANDIN_SERVICEHOST_H
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ struct HttpRequest
     unsigned short port = 0; // the port it arrived on
     std::string path;        // percent-decoded
     std::string rawQuery;    // exactly as sent, still percent-encoded, without "?"
-    std::vector<std::pair<std::string, std::string>> query;   // decoded ("+" reads as a space), in order
+    std::vector<std::pair<std::string, std::string>> query;   // decoded ("+" reads as a space), by key
     std::vector<std::pair<std::string, std::string>> headers; // names in lower case, in order
     std::string body;
 
@@ -30,19 +31,22 @@ struct HttpReply
     int status = 404;
     std::string contentType;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // extra headers, such as "Allow"
 };
 
 using HttpHandler = std::function<HttpReply(const HttpRequest&)>;
 
 // Serves one host address on the service's three ports, each in a thread of its own: plain HTTP
 // on servicePort and sitePort, HTTPS on securePort. Every request of every port goes to the
-// handler, which runs on the servers' worker threads and so must be thread-safe.
+// handler, which runs on the servers' worker threads and so must be thread-safe. Request bodies
+// are refused above maxBodyBytes: the service's requests carry none.
 class ServiceHost
 {
 public:
     static constexpr unsigned short servicePort = 8889;
     static constexpr unsigned short securePort = 8443;
     static constexpr unsigned short sitePort = 8888;
+    static constexpr std::size_t maxBodyBytes = 64 * 1024;
 
     ServiceHost(std::string host, std::string certificateFile, std::string keyFile, HttpHandler handler);
     ~ServiceHost();
