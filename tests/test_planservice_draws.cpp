@@ -166,6 +166,32 @@ private slots:
                  numbers.contains(QLatin1Char('\n')));
     }
 
+    void shortIntervalsKeepTheStartDate_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("period");
+        QTest::newRow("one second, after midnight")
+            << 1 << QStringLiteral("2026-12-16 00:20:05") << QStringLiteral("20261216206");
+        QTest::newRow("twenty seconds, afternoon")
+            << 20 << QStringLiteral("2026-12-16 15:02:30") << QStringLiteral("20261216710");
+        QTest::newRow("a minute, late evening")
+            << 60 << QStringLiteral("2026-12-16 23:59:30") << QStringLiteral("20261216441");
+    }
+
+    void shortIntervalsKeepTheStartDate()
+    {
+        QFETCH(int, interval);
+        QFETCH(QString, start);
+        QFETCH(QString, period);
+        const qint64 startMs = chinaTime(start).toMSecsSinceEpoch();
+        const PlanService::DrawCalendar calendar(interval, startMs);
+        const qint64 newest = calendar.latestPublished(startMs);
+        QCOMPARE(calendar.period(newest), period);
+        QCOMPARE(calendar.period(calendar.lastOfDay(newest) + 1).right(3), QStringLiteral("001"));
+        QCOMPARE(calendar.period(calendar.lastOfDay(newest)).right(3), QStringLiteral("999"));
+    }
+
     void predictionsDependOnPlanLetterAndPeriodOnly()
     {
         const QJsonArray a = planRows(QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("A"));

@@ -47,8 +47,12 @@ DrawCalendar::DrawCalendar(int intervalSeconds, qint64 startMs)
       m_delayMs(std::min<qint64>(2000, m_intervalSeconds * 250LL))
 {
     const qint64 local = startMs + utcOffsetSeconds * 1000LL;
-    m_anchorMs = floorDivision(local, dayMs) * dayMs - utcOffsetSeconds * 1000LL;
-    m_anchorDate = QDateTime::fromMSecsSinceEpoch(m_anchorMs, Qt::OffsetFromUTC, utcOffsetSeconds).date();
+    const qint64 midnightMs = floorDivision(local, dayMs) * dayMs - utcOffsetSeconds * 1000LL;
+    // The draw day that holds the start carries the start's date; with whole-day draw days it
+    // begins at midnight.
+    const qint64 drawDayMs = m_drawsPerDay * m_intervalSeconds * 1000LL;
+    m_anchorMs = midnightMs + floorDivision(startMs - midnightMs, drawDayMs) * drawDayMs;
+    m_anchorDate = QDateTime::fromMSecsSinceEpoch(midnightMs, Qt::OffsetFromUTC, utcOffsetSeconds).date();
 }
 
 qint64 DrawCalendar::dueMs(qint64 draw) const

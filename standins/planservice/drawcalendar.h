@@ -12,11 +12,12 @@ namespace PlanService {
 // advance by hand.
 using Clock = std::function<qint64()>;
 
-// The simulated draw clock. Draws fall every interval seconds, counted from midnight (China time)
-// of the day the service started; draw 0 is the first draw of that day and earlier draws have
-// negative indexes, so there is history from the first moment. A period is the draw's date and its
-// three-digit number within the day. A day holds 86400 / interval draws, at most 999: with shorter
-// intervals the days are simulated days of 999 draws and their dates run ahead of the calendar.
+// The simulated draw clock. Draws fall every interval seconds in draw days of 86400 / interval
+// draws, at most 999. With whole-day draw days (intervals of 87 s and more that divide a day) a
+// draw day is the calendar day in China time and draw 0 is due at midnight; shorter draw days
+// are simulated days whose dates run ahead of the calendar, the first of them, the one that holds
+// the start, carrying the start's date. Earlier draws have negative indexes, so there is history
+// from the first moment. A period is the draw day's date and the draw's three-digit number in it.
 //
 // A draw is published a little after it is due, and plans settle it a little after that, so that
 // clients have to poll for both.
@@ -53,7 +54,7 @@ private:
     int m_intervalSeconds;
     int m_drawsPerDay;
     qint64 m_delayMs;
-    qint64 m_anchorMs; // midnight, China time, of the start day: draw 0 is due then
+    qint64 m_anchorMs; // the start of the draw day that holds the start: draw 0 is due then
     QDate m_anchorDate;
 };
 
