@@ -14,6 +14,7 @@ struct Script
     int next = 0;
     int httpStatus = 200;
     QByteArray contentType;
+    ScriptedService::Handler handler; // when set, computes every body
 };
 
 QByteArray toBytes(const std::string& text)
@@ -61,7 +62,11 @@ Standin::HttpReply ScriptedService::Private::answer(const Standin::HttpRequest& 
     QMutexLocker locker(&mutex);
     Standin::HttpReply reply;
     const auto script = scripts.find(recorded.path);
-    if (script != scripts.end() && !script->bodies.isEmpty()) {
+    if (script != scripts.end() && script->handler) {
+        reply.status = script->httpStatus;
+        reply.contentType = toStdString(script->contentType);
+        reply.body = toStdString(script->handler(recorded));
+    } else if (script != scripts.end() && !script->bodies.isEmpty()) {
         reply.status = script->httpStatus;
         reply.contentType = toStdString(script->contentType);
         reply.body = toStdString(script->bodies.at(script->next));
@@ -96,13 +101,19 @@ void ScriptedService::setReply(const QString& path, const QByteArray& body, int 
                                const QByteArray& contentType)
 {
     QMutexLocker locker(&d->mutex);
-    d->scripts.insert(path, Script{{body}, 0, httpStatus, contentType});
+    d->scripts.insert(path, Script{{body}, 0, httpStatus, contentType, {}});
 }
 
 void ScriptedService::setReplySequence(const QString& path, const QList<QByteArray>& bodies)
 {
     QMutexLocker locker(&d->mutex);
-    d->scripts.insert(path, Script{bodies, 0, 200, "application/json; charset=utf-8"});
+    d->scripts.insert(path, Script{bodies, 0, 200, "application/json; charset=utf-8", {}});
+}
+
+void ScriptedService::setHandler(const QString& path, Handler handler)
+{
+    QMutexLocker locker(&d->mutex);
+    d->scripts.insert(path, Script{{}, 0, 200, "application/json; charset=utf-8", std::move(handler)});
 }
 
 QList<RecordedRequest> ScriptedService::requests() const

@@ -6,16 +6,17 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // One request as the scripted service received it.
 struct RecordedRequest
 {
-    QString method;                      // "POST", "GET", ...
-    quint16 port = 0;                    // 8889, 8443 or 8888
-    QString path;                        // "/vq/app/user/login"
-    QByteArray rawQuery;                 // the query exactly as sent, still percent-encoded
-    QMap<QString, QString> query;        // decoded query values (UTF-8)
+    QString method;                       // "POST", "GET", ...
+    quint16 port = 0;                     // 8889, 8443 or 8888
+    QString path;                         // "/vq/app/user/login"
+    QByteArray rawQuery;                  // the query exactly as sent, still percent-encoded
+    QMap<QString, QString> query;         // decoded query values (UTF-8)
     QMap<QByteArray, QByteArray> headers; // header names in lower case
     QByteArray body;
 };
@@ -43,6 +44,10 @@ public:
 
     // Replies that are used one after the other for path; the last one keeps answering.
     void setReplySequence(const QString& path, const QList<QByteArray>& bodies);
+
+    // Replies computed from each request of path (for example from its query), with HTTP 200.
+    using Handler = std::function<QByteArray(const RecordedRequest&)>;
+    void setHandler(const QString& path, Handler handler);
 
     // Every request received so far, in arrival order (all paths, or one path).
     QList<RecordedRequest> requests() const;

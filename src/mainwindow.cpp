@@ -1,0 +1,464 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "globalvariable.h"
+#include "network/networkrequest.h"
+#include "widgets/containterpushbutton.h"
+#include "widgets/dialog_period.h"
+#include "widgets/dialog_send.h"
+#include "widgets/frametitlebar.h"
+#include "widgets/messagebox.h"
+#include "widgets/pushbuttonplanid.h"
+#include "widgets/widget_history_opencode.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const char* const kTitleStripStyle = "QWidget{background-color:rgba(99, 149, 244, 255);"
+                                     "border-top-right-radius:1em;border-top-left-radius:1em;}";
+const char* const kPanelStyle = "QWidget{background:white;border-bottom-right-radius:1em;"
+                                "border-bottom-left-radius:1em;}";
+const char* const kSectionIconStyle =
+    "QLabel{border-image: url(%1);background:rgba(170, 185, 55,0);border-radius:0px;}";
+const char* const kActionCaptionStyle = "color:white;background:rgba(170, 185, 55,0);border-radius:0px;";
+const char* const kScrollBarStyle =
+    "QScrollBar:vertical{width:10px;background:rgba(0,0,0,0%);margin:0px,0px,0px,0px;padding-top:0px;"
+    "padding-bottom:0px;}QScrollBar::handle:vertical{width:10px;background:rgba(0,0,0,25%);border-radius:4px;"
+    "min-height:20;}QScrollBar::handle:vertical:hover{width:10px;background:rgb(250,181,171);border-radius:"
+    "4px;"
+    "min-height:20;}QScrollBar::add-line:vertical{height:9px;width:12px;border-image:url(:/images/a/3.png);"
+    "subcontrol-position:bottom;}QScrollBar::sub-line:vertical{height:9px;width:10px;border-image:url(:/"
+    "images/a/"
+    "1.png);subcontrol-position:top;}QScrollBar::add-line:vertical:hover{height:9px;width:10px;border-image:"
+    "url(:/"
+    "images/a/4.png);subcontrol-position:bottom;}QScrollBar::sub-line:vertical:hover{height:9px;width:10px;"
+    "border-image:url(:/images/a/"
+    "2.png);subcontrol-position:top;}QScrollBar::add-page:vertical,QScrollBar::sub-"
+    "page:vertical{background:rgba(0,0,0,10%);border-radius:4px;}";
+
+QString sectionIconStyle(const char* image)
+{
+    return QString::fromLatin1(kSectionIconStyle).arg(QLatin1String(image));
+}
+
+// One countdown field: two digits, a leading "0" below ten, the first two digits above 99.
+QString twoDigits(quint32 value)
+{
+    const QString digits = QString::number(value);
+    return digits.size() < 2 ? QStringLiteral("0") + digits : digits.left(2);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+
+    setWindowTitle(QStringLiteral("Quenfold"));
+    resize(1280, 748);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint);
+
+    m_titleBar = new FrameTitleBar(nullptr);
+    connect(m_titleBar, SIGNAL(single_window_close()), this, SLOT(close()));
+    connect(m_titleBar, SIGNAL(single_window_min()), this, SLOT(showMinimized()));
+    connect(m_titleBar, SIGNAL(move_event(QPoint)), this, SLOT(moveEvent(QPoint)));
+    ui->horizontalLayout_titleBar->addWidget(m_titleBar);
+
+    // The official site is a trusted deployment setting, shown as a link.
+    ui->label_super_link->setText(tr("<a href=\"%1\">%1").arg(GlobalVariable::officialSiteUrl));
+    connect(ui->label_super_link, SIGNAL(linkActivated(QString)), this, SLOT(openUrl(QString)));
+
+    initStyle();
+    setScrollBarStyle(ui->scrollArea_2->verticalScrollBar());
+    setScrollBarStyle(ui->scrollArea_3->verticalScrollBar());
+    setScrollBarStyle(ui->scrollArea->verticalScrollBar());
+    setScrollBarStyle(ui->textBrowser_plansMsg->verticalScrollBar());
+
+    // The hub lives as long as the window; its constructor already asks for the draw history.
+    m_hub = new NetWorkRequest(this);
+    connect(m_hub, SIGNAL(getData(QStringList)), this, SLOT(setItems(QStringList)));
+    connect(m_hub, SIGNAL(getPlansAll(QJsonArray)), this, SLOT(initPlansWidget(QJsonArray)));
+    connect(m_hub, SIGNAL(getTimeSecond(quint32)), this, SLOT(updateTimeSecond(quint32)));
+    m_hub->requestPlansAll();
+
+    connect(ui->widget_period, SIGNAL(widgetClicked()), this, SLOT(widget_period_clicked()));
+    connect(ui->widget_send, SIGNAL(widgetClicked()), this, SLOT(widget_send_clicked()));
+    connect(ui->widget_copy, SIGNAL(widgetClicked()), this, SLOT(widget_copy_clicked()));
+
+    for (char letter = 'A'; letter <= 'L'; ++letter)
+        m_letters << QString(QLatin1Char(letter));
+    m_planLetter = m_letters.first();
+    m_periodCount = QStringLiteral("3");
+
+    connect(ui->widget_tabBar_plans, SIGNAL(itemClicked(quint32)), this, SLOT(updateType(quint32)));
+
+    m_refreshTimer = new QTimer(this);
+    connect(m_refreshTimer, SIGNAL(timeout()), this, SLOT(requestPressedButtonData()));
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_dialogSend;
+    delete ui;
+}
+
+void MainWindow::setUid(const QString& uid)
+{
+    m_uid = uid;
+}
+
+void MainWindow::setVersionText(const QString& text)
+{
+    ui->label_version->setText(text);
+}
+
+void MainWindow::initStyle()
+{
+    const QString titleStrip = QLatin1String(kTitleStripStyle);
+    const QString panel = QLatin1String(kPanelStyle);
+    m_titleBar->setStyleSheet(QStringLiteral("QWidget{background-color: rgb(237,243,255);"
+                                             "border-top-right-radius:1em;border-top-left-radius:1em;}"));
+    ui->widget_title_plan->setStyleSheet(titleStrip);
+    ui->widget_plan_buttons->setStyleSheet(panel);
+    ui->widget_title_notice->setStyleSheet(titleStrip);
+    ui->widget_Open_Code_title->setStyleSheet(
+        QStringLiteral("QWidget{background-color:rgba(99, 149, 244, "
+                       "255);border-top-right-radius:11px;border-top-left-radius:11px;}"));
+    ui->widget_Open_Code->setStyleSheet(QStringLiteral("QWidget{background:rgb(255,255,255);border-bottom-"
+                                                       "right-radius:1em;border-bottom-left-radius:1em;}"));
+    ui->widget_History_title->setStyleSheet(
+        QStringLiteral("QWidget{background-color: rgba(99, 149, 244, "
+                       "255);border-top-right-radius:1em;border-top-left-radius:1em;}"));
+    ui->widget_plan_contain_title->setStyleSheet(titleStrip);
+    ui->widget_history->setStyleSheet(panel);
+    ui->widget_plan_contain->setStyleSheet(panel);
+    ui->frame_StatusBar->setStyleSheet(
+        QStringLiteral("QFrame{background-color: rgb(237,243,255);border-radius:10px;}"));
+    ui->label_icon_plans->setStyleSheet(sectionIconStyle(":/images/type.png"));
+    ui->label_icon_history->setStyleSheet(sectionIconStyle(":/images/open_code.png"));
+    ui->label_icon_lottery_type->setStyleSheet(sectionIconStyle(":/images/logo_type_cqssc.png"));
+    ui->label_icon_contain->setStyleSheet(sectionIconStyle(":/images/containt.png"));
+    ui->label_icon_notice->setStyleSheet(sectionIconStyle(":/images/notice.png"));
+    const QString typeState =
+        QStringLiteral("{background-color:rgba(99, 149, 244, 255);color:white;border-top-right-radius:10px;"
+                       "border-top-left-radius:10px;}");
+    ui->pushButton_type->setStyleSheet(
+        QStringLiteral("QPushButton") + typeState + QStringLiteral("QPushButton:hover") + typeState +
+        QStringLiteral("QPushButton:pressed") + typeState + QStringLiteral(";"));
+}
+
+void MainWindow::setScrollBarStyle(QScrollBar* scrollBar)
+{
+    scrollBar->setStyleSheet(QLatin1String(kScrollBarStyle));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    ui->widget_tabBar_plans->setCurrentIndex(0);
+    m_planLetter = m_letters.first();
+
+    const QString captionStyle = QLatin1String(kActionCaptionStyle);
+    ui->widget_period->setIconSize(20, 18);
+    ui->widget_period->setIcon(QStringLiteral(":/images/period.png"));
+    ui->widget_period->setText(QStringLiteral("调整计划期数"), captionStyle);
+    ui->widget_send->setIconSize(22, 16);
+    ui->widget_send->setIcon(QStringLiteral(":/images/send.png"));
+    ui->widget_send->setText(QStringLiteral("群发"), captionStyle);
+    ui->widget_copy->setIconSize(22, 16);
+    ui->widget_copy->setIcon(QStringLiteral(":/images/copy.png"));
+    ui->widget_copy->setText(QStringLiteral("一键复制"), captionStyle);
+
+    if (m_planButtons.size() == static_cast<int>(m_planCount) && m_planCount != 0) {
+        for (PushButtonPlanId* button : qAsConst(m_planButtons))
+            button->resetButton();
+        // Reset buttons are released: keep the pressed list and the text in step with them.
+        if (!m_pressedButtons.isEmpty()) {
+            m_pressedButtons.clear();
+            updatePlansMsgLabel();
+        }
+    }
+}
+
+void MainWindow::moveEvent(QPoint pos)
+{
+    move(this->pos() + pos);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    closeDialogPeriod();
+    QMainWindow::mousePressEvent(event);
+}
+
+void MainWindow::openUrl(QString str)
+{
+    QDesktopServices::openUrl(QUrl(str, QUrl::TolerantMode));
+}
+
+// The draw display: current period, newest numbers, countdown and history.
+
+void MainWindow::setItems(QStringList list)
+{
+    if (list.isEmpty())
+        return;
+    if (list.size() > 1) {
+        m_drawList = list;
+    } else {
+        if (m_drawList.size() >= 2) {
+            if (m_drawList.first() == list.first())
+                return;
+            m_drawList.removeLast();
+        }
+        m_drawList.prepend(list.first());
+    }
+
+    const QStringList parts = m_drawList.first().split(QLatin1Char('_'));
+    if (parts.size() != 2)
+        return;
+    m_currentPeriod = displayPeriod(parts.first());
+    ui->label_currentPeriod->setText(m_currentPeriod);
+    ui->widget_code->setData(m_drawList.first());
+    initHistoryWidget(ui->verticalLayout_10, m_drawList);
+    m_hub->requestTimeSecond(GlobalVariable::lotteryName);
+    if (m_drawPending)
+        m_refreshTimer->start(2000);
+}
+
+QString MainWindow::displayPeriod(const QString& period)
+{
+    QString shown = period.leftJustified(8, QLatin1Char(' '));
+    shown.insert(8, QLatin1Char('-'));
+    return shown;
+}
+
+void MainWindow::initHistoryWidget(QVBoxLayout* layout, const QStringList& records)
+{
+    for (widget_history_OpenCode* row : qAsConst(m_historyRows))
+        row->deleteLater();
+    m_historyRows.clear();
+    for (int i = 0; i < records.size(); ++i) {
+        auto* row = new widget_history_OpenCode(records.at(i), static_cast<quint8>(i % 256), nullptr);
+        m_historyRows.append(row);
+        row->hide();
+        layout->addWidget(row);
+    }
+    // Shown together at the end, so the list does not flicker while it grows.
+    for (widget_history_OpenCode* row : qAsConst(m_historyRows))
+        row->show();
+}
+
+void MainWindow::updateTimeSecond(quint32 u_timeSecond)
+{
+    m_hub->stopPeriodTimer();
+    m_remainingSeconds = u_timeSecond;
+    if (m_countdownTimer) {
+        m_countdownTimer->stop();
+        m_countdownTimer->deleteLater();
+        m_countdownTimer = nullptr;
+    }
+    m_countdownTimer = new QTimer(this);
+    connect(m_countdownTimer, SIGNAL(timeout()), this, SLOT(updateTimeLabel()));
+    m_countdownTimer->start(1000);
+}
+
+void MainWindow::updateTimeLabel()
+{
+    if (m_remainingSeconds == 0) {
+        if (m_countdownTimer) {
+            m_countdownTimer->stop();
+            m_countdownTimer->deleteLater();
+            m_countdownTimer = nullptr;
+        }
+        m_drawPending = true;
+        m_hub->startPeriodTimer();
+        ui->label_timeSecond->setText(QStringLiteral("正在开奖中..."));
+        return;
+    }
+    --m_remainingSeconds;
+    ui->label_timeSecond->setText(countdownText(m_remainingSeconds));
+}
+
+QString MainWindow::countdownText(quint32 seconds)
+{
+    if (seconds >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(twoDigits(seconds / 3600), twoDigits((seconds / 60) % 60), twoDigits(seconds % 60));
+    return QStringLiteral("%1:%2").arg(twoDigits(seconds / 60), twoDigits(seconds % 60));
+}
+
+// The plan area: plan buttons, the text of the pressed plans, tabs, period count and copy.
+
+void MainWindow::initPlansWidget(QJsonArray array)
+{
+    // The catalogue is asked for once; should it come again, it replaces the earlier buttons.
+    for (QWidget* row : qAsConst(m_buttonRows))
+        row->deleteLater();
+    m_planButtons.clear();
+    m_pressedButtons.clear();
+    m_buttonRows.clear();
+    m_planCount = static_cast<quint32>(array.size());
+
+    for (const QJsonValue& entry : qAsConst(array)) {
+        const QJsonObject plan = entry.toObject();
+        auto* button = new PushButtonPlanId(plan.value(QStringLiteral("planName")).toString(),
+                                            plan.value(QStringLiteral("planId")).toString(), nullptr);
+        connect(button, SIGNAL(clicked()), this, SLOT(button_plans_clicked()));
+        connect(button, SIGNAL(requestNewData()), this, SLOT(updatePlansMsgLabel()));
+        connect(button, SIGNAL(requestMsg(QString)), this, SLOT(updatePlansMsgLabel(QString)));
+        m_planButtons.append(button);
+    }
+
+    ContainterPushButton container(nullptr);
+    m_buttonRows = container.buildRows(m_planButtons);
+    for (QWidget* row : qAsConst(m_buttonRows)) {
+        ui->verticalLayout_plans->addWidget(row);
+        row->hide();
+    }
+    for (QWidget* row : qAsConst(m_buttonRows))
+        row->show();
+}
+
+void MainWindow::button_plans_clicked()
+{
+    auto* button = qobject_cast<PushButtonPlanId*>(sender());
+    if (!button)
+        return;
+    button->setRequestParams(m_uid, m_planLetter, m_periodCount);
+    button->buttonPressed();
+    if (button->isPressed()) {
+        m_pressedButtons.append(button);
+        return;
+    }
+    m_pressedButtons.removeAll(button);
+    updatePlansMsgLabel();
+}
+
+void MainWindow::requestPressedButtonData()
+{
+    for (PushButtonPlanId* button : qAsConst(m_pressedButtons)) {
+        button->setRequestParams(m_uid, m_planLetter, m_periodCount);
+        button->requestPlanMsg();
+    }
+}
+
+void MainWindow::updateType(quint32 u_type)
+{
+    if (u_type >= static_cast<quint32>(m_letters.size()))
+        return;
+    m_planLetter = m_letters.at(static_cast<int>(u_type));
+    requestPressedButtonData();
+}
+
+void MainWindow::updatePeriod(QString strPeriod)
+{
+    m_periodCount = strPeriod;
+    requestPressedButtonData();
+}
+
+void MainWindow::updatePlansMsgLabel()
+{
+    if (m_drawPending) {
+        for (PushButtonPlanId* button : qAsConst(m_pressedButtons)) {
+            // This plan's newest row still waits for the period just drawn.
+            if (m_currentPeriod.endsWith(button->latestAwardPhase))
+                return;
+        }
+        sendPlansAutomatically();
+        stopRefresh();
+    }
+
+    ui->textBrowser_plansMsg->clear();
+    m_planText.clear();
+    for (PushButtonPlanId* button : qAsConst(m_pressedButtons))
+        m_planText += button->planText();
+    ui->textBrowser_plansMsg->setPlainText(m_planText);
+}
+
+void MainWindow::updatePlansMsgLabel(QString str)
+{
+    if (m_drawPending)
+        stopRefresh();
+    ui->textBrowser_plansMsg->setPlainText(str);
+}
+
+void MainWindow::stopRefresh()
+{
+    m_refreshTimer->stop();
+    m_drawPending = false;
+}
+
+void MainWindow::widget_copy_clicked()
+{
+    if (!m_planText.isEmpty())
+        QApplication::clipboard()->setText(m_planText, QClipboard::Clipboard);
+}
+
+void MainWindow::widget_period_clicked()
+{
+    closeDialogPeriod();
+    m_dialogPeriod = new Dialog_Period(this);
+    connect(m_dialogPeriod, SIGNAL(itemSelect(QString)), this, SLOT(updatePeriod(QString)));
+    connect(m_dialogPeriod, SIGNAL(dialogClose()), this, SLOT(closeDialogPeriod()));
+    m_dialogPeriod->show();
+}
+
+void MainWindow::closeDialogPeriod()
+{
+    if (m_dialogPeriod) {
+        m_dialogPeriod->deleteLater();
+        m_dialogPeriod = nullptr;
+    }
+}
+
+// The send action.
+
+QList<QJsonArray> MainWindow::pressedPlanContents() const
+{
+    QList<QJsonArray> contents;
+    for (PushButtonPlanId* button : m_pressedButtons)
+        contents.append(button->planContent());
+    return contents;
+}
+
+QString MainWindow::newestDraw() const
+{
+    return m_drawList.isEmpty() ? QString() : m_drawList.first();
+}
+
+void MainWindow::widget_send_clicked()
+{
+    if (m_pressedButtons.isEmpty()) {
+        MessageBox::information(this, tr("消息对话框"),
+                                tr("没有找到发送的计划.\n请选择需要发送的计划后重试！"));
+        return;
+    }
+    m_dialogSend = new Dialog_Send(m_planLetter, pressedPlanContents(), this);
+    m_dialogSend->setLatestDraw(newestDraw());
+    connect(m_dialogSend, SIGNAL(dialogClose()), this, SLOT(closeDialogSend()));
+    m_dialogSend->exec();
+}
+
+void MainWindow::closeDialogSend()
+{
+    if (m_dialogSend) {
+        m_dialogSend->deleteLater();
+        m_dialogSend = nullptr;
+    }
+}
+
+void MainWindow::sendPlansAutomatically()
+{
+    if (!m_dialogSend || !m_dialogSend->sending)
+        return;
+    m_dialogSend->setLatestDraw(newestDraw());
+    m_dialogSend->sendPlans(pressedPlanContents());
+}

@@ -1,0 +1,326 @@
+#include "widgets/loginwidget.h"
+#include "ui_loginwidget.h"
+
+#include "globalvariable.h"
+#include "mainwindow.h"
+#include "network/servicerequest.h"
+#include "platform/externalprograms.h"
+#include "widgets/messagebox.h"
+#include "widgets/rememberedcredentials.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+const QString kLoginFailedText = QStringLiteral("网络异常错误，请稍后再试!");
+
+const char* const kPanelStyle = "QWidget{background:rgba(238, 238, 238, 217);border-radius:10px}";
+const char* const kFrameStyle =
+    "QFrame{background-color:rgba(255, 255, 255, 0);border: 1px solid #B5B5B5;border-radius:8px;}";
+const char* const kLineEditStyle =
+    "QLineEdit{background-color: rgba(255, 255, 255, 0);color: #626262;border: 0px solid #333333;}";
+const char* const kCaptionStyle =
+    "QLabel{background-color: rgba(255, 255, 255, 0);color: #626262;border: 0px solid #333333;}";
+const char* const kIconStyle = "QLabel{border-image: url(%1);background-color: rgba(255, 255, 255, 0);"
+                               "color: #626262;border: 0px solid #333333;border-radius:0px;}";
+const char* const kCheckBoxStyle =
+    "QCheckBox {color: rgb(138,138,138);}"
+    "QCheckBox::indicator:unchecked{border-image:url(:/images/checkbox.png);}"
+    "QCheckBox::indicator:checked{border-image:url(:/images/checkbox_checked.png);}";
+
+QString iconStyle(const char* image)
+{
+    return QString::fromLatin1(kIconStyle).arg(QLatin1String(image));
+}
+
+} // namespace
+
+LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWidget)
+{
+    ui->setupUi(this);
+    m_version = 1.09;
+    m_autoLoginTimer = nullptr;
+    m_panelPosition = QPoint(390, 217);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+
+    ui->widget_changed->hide();
+    ui->widget_login->move(m_panelPosition);
+    ui->widget_changed->move(m_panelPosition);
+
+    m_request = ServiceRequest::formRequest();
+
+    connect(ui->lineEdit_passwd, SIGNAL(returnPressed()), this, SLOT(on_pushButton_login_clicked()));
+    connect(ui->lineEdit_changed_confirm, SIGNAL(returnPressed()), this,
+            SLOT(on_pushButton_finish_clicked()));
+
+    m_registerMode = false;
+    m_autoLogin = false;
+    initStyle();
+    loadSettings();
+}
+
+LoginWidget::~LoginWidget()
+{
+    delete ui;
+}
+
+void LoginWidget::initStyle()
+{
+    const QString panel = QLatin1String(kPanelStyle);
+    ui->widget_login->setStyleSheet(panel);
+    ui->widget_changed->setStyleSheet(panel);
+
+    for (QWidget* frame : {ui->frame, ui->frame_2, ui->frame_3, ui->frame_4, ui->frame_5, ui->frame_7})
+        frame->setStyleSheet(QLatin1String(kFrameStyle));
+    for (QWidget* edit : {ui->lineEdit_account, ui->lineEdit_passwd, ui->lineEdit_changed_account,
+                          ui->lineEdit_change_qq, ui->lineEdit_changed_passwd, ui->lineEdit_changed_confirm})
+        edit->setStyleSheet(QLatin1String(kLineEditStyle));
+    for (QWidget* caption : {ui->label_3, ui->label_5, ui->label_8, ui->label_10, ui->label_12, ui->label_14})
+        caption->setStyleSheet(QLatin1String(kCaptionStyle));
+
+    for (QWidget* icon : {ui->label_2, ui->label_7})
+        icon->setStyleSheet(iconStyle(":/images/account.png"));
+    for (QWidget* icon : {ui->label_4, ui->label_9, ui->label_11})
+        icon->setStyleSheet(iconStyle(":/images/passwd.png"));
+    ui->label_13->setStyleSheet(iconStyle(":/images/QQ.png"));
+
+    ui->checkBox_autoLogin->setStyleSheet(QLatin1String(kCheckBoxStyle));
+}
+
+QNetworkAccessManager* LoginWidget::newAccessManager(const char* replySlot)
+{
+    m_manager = new QNetworkAccessManager();
+    connect(m_manager, SIGNAL(finished(QNetworkReply*)), this, replySlot);
+    return m_manager;
+}
+
+void LoginWidget::on_pushButton_clicked()
+{
+    close();
+}
+
+void LoginWidget::on_pushButton_login_clicked()
+{
+    QNetworkAccessManager* manager = newAccessManager(SLOT(on_login(QNetworkReply*)));
+    const QString password = ui->lineEdit_passwd->text();
+    const QString account = ui->lineEdit_account->text();
+    const QUrl url =
+        ServiceRequest::serviceUrl(QStringLiteral("/vq/app/user/login?username=%2&appId=%3&pwd=%4"),
+                                   {account, GlobalVariable::appId, password});
+    ServiceRequest::post(manager, m_request, url);
+    cancelAutoLogin();
+}
+
+void LoginWidget::on_login(QNetworkReply* r)
+{
+    const QString body = ServiceReply::readText(r);
+    r->manager()->deleteLater();
+    qDebug() << "void LoginWidget::on_login(QNetworkReply *r)" << body;
+
+    const QJsonObject reply = ServiceReply::object(body);
+    if (ServiceReply::statusTextIsZero(reply)) {
+        enterMainWindow(reply);
+        return;
+    }
+    QString message = ServiceReply::string(reply, QStringLiteral("msg"));
+    if (message.isEmpty())
+        message = kLoginFailedText;
+    MessageBox::information(this, QStringLiteral("错误"), message);
+}
+
+void LoginWidget::on_toolButton_clicked()
+{
+    ui->widget_login->show();
+    ui->widget_changed->hide();
+}
+
+void LoginWidget::releaseManager(QNetworkReply* r)
+{
+    QNetworkAccessManager* manager = r->manager();
+    manager->deleteLater();
+    if (manager == m_manager)
+        m_manager = nullptr;
+}
+
+// The change panel: registration and password reset share its four fields.
+
+void LoginWidget::clearChangeFields()
+{
+    ui->lineEdit_changed_account->clear();
+    ui->lineEdit_changed_confirm->clear();
+    ui->lineEdit_changed_passwd->clear();
+    ui->lineEdit_change_qq->clear();
+}
+
+void LoginWidget::openChangePanel(const QString& title, bool registerMode)
+{
+    clearChangeFields();
+    ui->widget_login->hide();
+    ui->widget_changed->show();
+    ui->label_title->setText(title);
+    m_registerMode = registerMode;
+    cancelAutoLogin();
+}
+
+void LoginWidget::on_toolButton_change_clicked()
+{
+    openChangePanel(QStringLiteral("重置密码"), false);
+}
+
+void LoginWidget::on_toolButton_register_clicked()
+{
+    openChangePanel(QStringLiteral("用户注册"), true);
+}
+
+void LoginWidget::on_pushButton_finish_clicked()
+{
+    const QString password = ui->lineEdit_changed_passwd->text();
+    const QString confirmation = ui->lineEdit_changed_confirm->text();
+    if (password != confirmation) {
+        MessageBox::information(this, QStringLiteral("错误"), QStringLiteral("两次输入的密码不一致"));
+        return;
+    }
+    requestChange(m_registerMode ? QStringLiteral("register") : QStringLiteral("resetPwd"));
+}
+
+void LoginWidget::requestChange(const QString& action)
+{
+    QNetworkAccessManager* manager = newAccessManager(SLOT(on_change(QNetworkReply*)));
+    const QUrl url =
+        ServiceRequest::serviceUrl(QStringLiteral("/vq/app/user/%2?username=%3&appId=%4&pwd=%5&qq=%6"),
+                                   {action, ui->lineEdit_changed_account->text(), GlobalVariable::appId,
+                                    ui->lineEdit_changed_passwd->text(), ui->lineEdit_change_qq->text()});
+    ServiceRequest::post(manager, m_request, url);
+}
+
+void LoginWidget::on_change(QNetworkReply* r)
+{
+    const QJsonObject reply = ServiceReply::object(ServiceReply::readText(r));
+    releaseManager(r);
+    if (ServiceReply::statusTextIsZero(reply)) {
+        MessageBox::information(this, QStringLiteral("信息"),
+                                ServiceReply::string(reply, QStringLiteral("data")));
+        ui->widget_login->show();
+        ui->widget_changed->hide();
+        return;
+    }
+    const QString message = ServiceReply::string(reply, QStringLiteral("msg"));
+    qDebug() << message;
+    MessageBox::information(this, QStringLiteral("错误"), message);
+}
+
+// Entry into the main window and the version check.
+
+void LoginWidget::enterMainWindow(const QJsonObject& loginReply)
+{
+    const QJsonObject data = loginReply.value(QStringLiteral("data")).toObject();
+    // A window left hidden by an earlier failed version check is replaced, not kept running.
+    if (m_mainWindow)
+        m_mainWindow->deleteLater();
+    m_mainWindow = new MainWindow();
+    m_mainWindow->setUid(ServiceReply::string(data, QStringLiteral("uid")));
+    m_mainWindow->setVersionText(QString::number(m_version, 'g', 6));
+    m_mainWindow->hide();
+    saveSettings();
+    requestVersion();
+}
+
+void LoginWidget::requestVersion()
+{
+    QNetworkAccessManager* manager = newAccessManager(SLOT(onRequestUpdate(QNetworkReply*)));
+    ServiceRequest::post(manager, m_request,
+                         ServiceRequest::serviceUrl(QStringLiteral("/vq/app/os/version?os=1&appId=%2"),
+                                                    {GlobalVariable::appId}));
+}
+
+void LoginWidget::onRequestUpdate(QNetworkReply* r)
+{
+    const QJsonObject reply = ServiceReply::object(ServiceReply::readText(r));
+    releaseManager(r);
+    if (!ServiceReply::statusTextIsZero(reply)) {
+        MessageBox::information(this, QStringLiteral("错误"),
+                                ServiceReply::string(reply, QStringLiteral("msg")));
+        return;
+    }
+    const double latest = ServiceReply::string(reply, QStringLiteral("data")).toDouble();
+    if (latest > m_version) {
+        MessageBox::information(this, QStringLiteral("信息"),
+                                QStringLiteral("请到官网下载最新版本\n\n官网地址：") +
+                                    GlobalVariable::officialSiteUrl + QStringLiteral("\n"));
+        startUpdater();
+        close();
+        return;
+    }
+    m_mainWindow->show();
+    close();
+}
+
+void LoginWidget::startUpdater()
+{
+    QSaveFile config(QStringLiteral(".config"));
+    if (config.open(QIODevice::WriteOnly)) {
+        config.write(QCoreApplication::applicationName().toUtf8());
+        config.commit();
+    }
+    // Detached, so the updater keeps running after the client has ended.
+    QProcess::startDetached(ExternalPrograms::helperProgram(QStringLiteral("download")), {});
+}
+
+// Remembered credentials and the automatic login.
+
+void LoginWidget::cancelAutoLogin()
+{
+    if (m_autoLoginTimer) {
+        m_autoLoginTimer->stop();
+        m_autoLoginTimer->deleteLater();
+        m_autoLoginTimer = nullptr;
+    }
+}
+
+void LoginWidget::on_checkBox_autoLogin_stateChanged(int arg1)
+{
+    m_autoLogin = arg1 != 0;
+}
+
+void LoginWidget::on_checkBox_autoLogin_clicked()
+{
+    cancelAutoLogin();
+}
+
+void LoginWidget::saveSettings()
+{
+    m_account = ui->lineEdit_account->text();
+    m_password = ui->lineEdit_passwd->text();
+    RememberedCredentials credentials;
+    credentials.autoLogin = m_autoLogin;
+    credentials.account = m_account;
+    credentials.password = m_password;
+    credentials.save();
+}
+
+void LoginWidget::loadSettings()
+{
+    const RememberedCredentials credentials = RememberedCredentials::load();
+    if (!credentials.autoLogin) {
+        ui->lineEdit_account->clear();
+        ui->lineEdit_passwd->clear();
+        return;
+    }
+    ui->lineEdit_account->setText(credentials.account);
+    ui->lineEdit_passwd->setText(credentials.password);
+    ui->checkBox_autoLogin->setChecked(true);
+    m_autoLogin = true;
+
+    // Repeating, but the login slot stops and discards it at its first timeout.
+    m_autoLoginTimer = new QTimer(this);
+    connect(m_autoLoginTimer, SIGNAL(timeout()), this, SLOT(on_pushButton_login_clicked()));
+    m_autoLoginTimer->start(3000);
+}

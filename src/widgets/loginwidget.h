@@ -1,0 +1,75 @@
+#ifndef LOGINWIDGET_H
+#define LOGINWIDGET_H
+
+#include <QNetworkRequest>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+class MainWindow;
+class QJsonObject;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTimer;
+
+namespace Ui {
+class LoginWidget;
+}
+
+// The first window: logs in, registers accounts, resets passwords and, after a successful login,
+// opens the main window once the service has confirmed that this client is still current.
+class LoginWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LoginWidget(QWidget* parent = nullptr);
+    ~LoginWidget() override;
+
+    // The main window made after a successful login; null before.
+    MainWindow* mainWindow() const { return m_mainWindow; }
+    // The pending automatic login; null when none is pending.
+    QTimer* autoLoginTimer() const { return m_autoLoginTimer; }
+
+private slots:
+    void onRequestUpdate(QNetworkReply* r);
+    void on_login(QNetworkReply* r);
+    void on_change(QNetworkReply* r);
+    void on_pushButton_clicked();
+    void on_pushButton_login_clicked();
+    void on_pushButton_finish_clicked();
+    void on_toolButton_change_clicked();
+    void on_toolButton_register_clicked();
+    void on_checkBox_autoLogin_stateChanged(int arg1);
+    void on_toolButton_clicked();
+    void on_checkBox_autoLogin_clicked();
+
+private:
+    void initStyle();
+    void loadSettings();
+    void saveSettings();
+    void clearChangeFields();
+    void openChangePanel(const QString& title, bool registerMode);
+    void requestChange(const QString& action);
+    void enterMainWindow(const QJsonObject& loginReply);
+    void requestVersion();
+    void startUpdater();
+    // Ends a pending automatic login: the user has taken over.
+    void cancelAutoLogin();
+    void releaseManager(QNetworkReply* r);
+    QNetworkAccessManager* newAccessManager(const char* replySlot);
+
+    Ui::LoginWidget* ui;
+    QPoint m_panelPosition;
+    MainWindow* m_mainWindow = nullptr;
+    QNetworkAccessManager* m_manager = nullptr;
+    QNetworkRequest m_request;
+    bool m_registerMode = false;
+    bool m_autoLogin = false;
+    QString m_account;
+    QString m_password;
+    QTimer* m_autoLoginTimer = nullptr;
+    double m_version = 1.09;
+};
+
+#endif // LOGINWIDGET_H

@@ -1,0 +1,213 @@
+#include "mainwindow.h"
+#include "network/networkrequest.h"
+#include "replyjson.h"
+#include "scriptedservice.h"
+#include "testsupport.h"
+#include "widgets/widget_history_opencode.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString kHost = QStringLiteral("127.0.0.6");
+const QString kHistoryPath = QStringLiteral("/VQLot/lot/type/pagelist");
+const QString kNextTimePath = QStringLiteral("/vq/app/common/next_time");
+
+QStringList records(int count)
+{
+    QStringList list;
+    for (const ReplyJson::Draw& draw : ReplyJson::draws(count))
+        list << draw.first + QStringLiteral("_") + draw.second;
+    return list;
+}
+
+} // namespace
+
+// The current period, the newest numbers, the countdown and the history of the main window.
+class TestDrawCycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void countdown_data();
+    void countdown();
+    void secondTimeReply_leavesOneCountdownTimer();
+    void displayPeriod_data();
+    void displayPeriod();
+    void fullHistory_fillsTheDisplaysAndAsksForTheCountdown();
+    void sameNewestRecord_changesNothing();
+    void newRecord_keepsTheListLength();
+    void oneRecordOnAnEmptyList_makesOneRow();
+    void recordWithoutSeparator_updatesNoDisplay();
+
+private:
+    QString label(const char* name) const
+    {
+        return m_window->findChild<QLabel*>(QLatin1String(name))->text();
+    }
+    int historyRows() const;
+
+    std::unique_ptr<ScriptedService> m_service;
+    std::unique_ptr<TestSupport::WorkingDirectory> m_workDir;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestDrawCycle::initTestCase()
+{
+    TestSupport::useService(kHost);
+    m_service = std::make_unique<ScriptedService>(kHost);
+    QVERIFY(m_service->isListening());
+}
+
+void TestDrawCycle::init()
+{
+    m_workDir = std::make_unique<TestSupport::WorkingDirectory>();
+    m_service->clearRequests();
+    m_service->setReply(kHistoryPath, QByteArray(), 404);
+    m_service->setReply(kNextTimePath, QByteArray(), 404);
+    m_window = std::make_unique<MainWindow>();
+}
+
+void TestDrawCycle::cleanup()
+{
+    m_window.reset();
+    m_workDir.reset();
+}
+
+int TestDrawCycle::historyRows() const
+{
+    int visible = 0;
+    for (auto* row : m_window->findChildren<widget_history_OpenCode*>())
+        visible += row->isVisibleTo(m_window.get()) ? 1 : 0;
+    return visible;
+}
+
+void TestDrawCycle::countdown_data()
+{
+    QTest::addColumn<quint32>("seconds");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("300, one step") << 300u << 1 << QStringLiteral("04:59");
+    QTest::newRow("300, 300 steps") << 300u << 300 << QStringLiteral("00:00");
+    QTest::newRow("300, 301 steps") << 300u << 301 << QStringLiteral("正在开奖中...");
+    QTest::newRow("3601") << 3601u << 1 << QStringLiteral("01:00:00");
+    QTest::newRow("3600") << 3600u << 1 << QStringLiteral("59:59");
+    QTest::newRow("360001: hours cut to two digits") << 360001u << 1 << QStringLiteral("10:00:00");
+    QTest::newRow("0 announces the draw") << 0u << 1 << QStringLiteral("正在开奖中...");
+}
+
+void TestDrawCycle::countdown()
+{
+    QFETCH(quint32, seconds);
+    QFETCH(int, steps);
+    QFETCH(QString, shown);
+    m_window->updateTimeSecond(seconds);
+    QCOMPARE(label("label_timeSecond"), QStringLiteral("0:0:0"));
+    for (int i = 0; i < steps; ++i)
+        m_window->updateTimeLabel();
+    QCOMPARE(label("label_timeSecond"), shown);
+    const bool drawing = shown == QStringLiteral("正在开奖中...");
+    QCOMPARE(m_window->isDrawPending(), drawing);
+    // Drawing: the hub polls once a second.
+    const QList<QTimer*> hubTimers = m_window->hub()->findChildren<QTimer*>();
+    bool polling = false;
+    for (QTimer* timer : hubTimers)
+        polling = polling || (timer->isActive() && timer->interval() == 1000);
+    QCOMPARE(polling, drawing);
+}
+
+void TestDrawCycle::secondTimeReply_leavesOneCountdownTimer()
+{
+    auto countdownTimers = [this] {
+        int active = 0;
+        for (QTimer* timer : m_window->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+            active += timer->isActive() && timer->interval() == 1000 ? 1 : 0;
+        return active;
+    };
+    m_window->updateTimeSecond(300);
+    m_window->updateTimeSecond(100);
+    QCOMPARE(countdownTimers(), 1);
+    m_window->updateTimeLabel();
+    QCOMPARE(label("label_timeSecond"), QStringLiteral("01:39"));
+}
+
+void TestDrawCycle::displayPeriod_data()
+{
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("date and number") << QStringLiteral("20190101023") << QStringLiteral("20190101-023");
+    QTest::newRow("short period") << QStringLiteral("12345") << QStringLiteral("12345   -");
+}
+
+void TestDrawCycle::displayPeriod()
+{
+    QFETCH(QString, period);
+    QFETCH(QString, shown);
+    m_window->setItems({period + QStringLiteral("_12345"), QStringLiteral("x_1")});
+    QCOMPARE(label("label_currentPeriod"), shown);
+}
+
+void TestDrawCycle::fullHistory_fillsTheDisplaysAndAsksForTheCountdown()
+{
+    m_service->setReply(kHistoryPath, ReplyJson::history(ReplyJson::draws(50)));
+    m_service->setReply(kNextTimePath, ReplyJson::envelope(0, 95));
+    QTRY_COMPARE(m_window->drawList().size(), 50);
+    QCOMPARE(m_window->drawList(), records(50));
+    QCOMPARE(label("label_currentPeriod"), QStringLiteral("20190101-050"));
+    QTRY_COMPARE(historyRows(), 50);
+    QTRY_COMPARE(m_service->requests(kNextTimePath).size(), 1);
+    QCOMPARE(m_service->requests(kNextTimePath).first().rawQuery, QByteArray("lotteryName=cqssc"));
+    // The time reply starts the countdown: the first step shows one second less.
+    QTRY_VERIFY(m_window->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size() >= 2);
+    m_window->updateTimeLabel();
+    QCOMPARE(label("label_timeSecond"), QStringLiteral("01:34"));
+}
+
+void TestDrawCycle::sameNewestRecord_changesNothing()
+{
+    m_window->setItems(records(3));
+    QTRY_COMPARE(m_service->requests(kNextTimePath).size(), 1);
+    m_window->setItems({records(3).first()});
+    QCOMPARE(m_window->drawList(), records(3));
+    QTest::qWait(100);
+    QCOMPARE(m_service->requests(kNextTimePath).size(), 1);
+}
+
+void TestDrawCycle::newRecord_keepsTheListLength()
+{
+    m_window->setItems(records(50));
+    QTRY_COMPARE(historyRows(), 50);
+    const QString fresh = QStringLiteral("20190101051_97531");
+    m_window->setItems({fresh});
+    QCOMPARE(m_window->drawList().size(), 50);
+    QCOMPARE(m_window->drawList().first(), fresh);
+    QVERIFY(!m_window->drawList().contains(records(50).last()));
+    QCOMPARE(label("label_currentPeriod"), QStringLiteral("20190101-051"));
+    QTRY_COMPARE(m_window->findChildren<widget_history_OpenCode*>().size(), 50);
+    QCOMPARE(historyRows(), 50);
+}
+
+void TestDrawCycle::oneRecordOnAnEmptyList_makesOneRow()
+{
+    m_window->setItems({QStringLiteral("20190101023_12345")});
+    QCOMPARE(m_window->drawList().size(), 1);
+    QTRY_COMPARE(historyRows(), 1);
+}
+
+void TestDrawCycle::recordWithoutSeparator_updatesNoDisplay()
+{
+    m_window->setItems({QStringLiteral("20190101023"), QStringLiteral("20190101022_1")});
+    QCOMPARE(m_window->drawList().size(), 2);
+    QCOMPARE(label("label_currentPeriod"), QStringLiteral("........"));
+    QTest::qWait(100);
+    QVERIFY(m_service->requests(kNextTimePath).isEmpty());
+}
+
+QTEST_MAIN(TestDrawCycle)
+#include "test_drawcycle.moc"

@@ -1,0 +1,174 @@
+#include "globalvariable.h"
+#include "mainwindow.h"
+#include "mouseinput.h"
+#include "scriptedservice.h"
+#include "testsupport.h"
+#include "widgets/dialog_period.h"
+#include "widgets/frametitlebar.h"
+#include "widgets/tabbar_plans.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kHost = QStringLiteral("127.0.0.5");
+
+// Receives the URLs handed to the desktop while it is installed as their handler.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+} // namespace
+
+// The main window's frame: its first state, dragging, the status-line link, the period dialog.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void beforeAnyReply_showsItsFirstState();
+    void draggingTheTitleBar_movesTheWindowByTheDrag();
+    void dragStartedOnAWindowButton_doesNotMove();
+    void statusLink_opensTheOfficialSite();
+    void clickOnTheWindow_closesThePeriodDialog();
+    void resize_selectsTheFirstTab();
+
+private:
+    std::unique_ptr<ScriptedService> m_service;
+    std::unique_ptr<TestSupport::WorkingDirectory> m_workDir;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestMainWindow::initTestCase()
+{
+    TestSupport::useService(kHost);
+    m_service = std::make_unique<ScriptedService>(kHost);
+    QVERIFY(m_service->isListening());
+}
+
+void TestMainWindow::init()
+{
+    m_workDir = std::make_unique<TestSupport::WorkingDirectory>();
+    m_window = std::make_unique<MainWindow>();
+    m_window->setVersionText(QStringLiteral("1.09"));
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_workDir.reset();
+}
+
+void TestMainWindow::beforeAnyReply_showsItsFirstState()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Quenfold"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("label_currentPeriod"))->text(),
+             QStringLiteral("........"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("label_timeSecond"))->text(),
+             QStringLiteral("0:0:0"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("label_version"))->text(), QStringLiteral("1.09"));
+    QVERIFY(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(m_window->size(), QSize(1280, 748));
+}
+
+void TestMainWindow::draggingTheTitleBar_movesTheWindowByTheDrag()
+{
+    m_window->move(100, 100);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QPoint start = m_window->pos();
+    auto* bar = m_window->findChild<FrameTitleBar*>();
+    QVERIFY(bar);
+
+    const QPoint grip(200, 15);
+    const QPoint global(600, 300);
+    TestSupport::sendMouse(bar, QEvent::MouseButtonPress, grip, global, Qt::LeftButton, Qt::LeftButton);
+    TestSupport::sendMouse(bar, QEvent::MouseMove, grip, global + QPoint(4, 2), Qt::NoButton, Qt::LeftButton);
+    TestSupport::sendMouse(bar, QEvent::MouseMove, grip, global + QPoint(10, 5), Qt::NoButton,
+                           Qt::LeftButton);
+    TestSupport::sendMouse(bar, QEvent::MouseButtonRelease, grip, global + QPoint(10, 5), Qt::LeftButton,
+                           Qt::NoButton);
+    QCOMPARE(m_window->pos(), start + QPoint(10, 5));
+}
+
+void TestMainWindow::dragStartedOnAWindowButton_doesNotMove()
+{
+    m_window->move(100, 100);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const QPoint start = m_window->pos();
+    auto* minimise = m_window->findChild<QPushButton*>(QStringLiteral("pushButton_min"));
+    QVERIFY(minimise);
+    const QPoint global(600, 300);
+    TestSupport::sendMouse(minimise, QEvent::MouseButtonPress, QPoint(5, 5), global, Qt::LeftButton,
+                           Qt::LeftButton);
+    TestSupport::sendMouse(minimise, QEvent::MouseMove, QPoint(5, 5), global + QPoint(30, 30), Qt::NoButton,
+                           Qt::LeftButton);
+    QCOMPARE(m_window->pos(), start);
+}
+
+void TestMainWindow::statusLink_opensTheOfficialSite()
+{
+    UrlCatcher catcher;
+    auto* link = m_window->findChild<QLabel*>(QStringLiteral("label_super_link"));
+    QVERIFY(link->text().contains(GlobalVariable::officialSiteUrl));
+    emit link->linkActivated(GlobalVariable::officialSiteUrl);
+    QCOMPARE(catcher.opened, QList<QUrl>{QUrl(GlobalVariable::officialSiteUrl)});
+}
+
+void TestMainWindow::clickOnTheWindow_closesThePeriodDialog()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // No dialog open: a click does nothing special.
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(640, 700));
+    QVERIFY(!m_window->periodDialog());
+
+    m_window->widget_period_clicked();
+    QPointer<Dialog_Period> dialog = m_window->periodDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(640, 700));
+    QVERIFY(!m_window->periodDialog());
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void TestMainWindow::resize_selectsTheFirstTab()
+{
+    auto* tabs = m_window->findChild<TabBar_Plans*>(QStringLiteral("widget_tabBar_plans"));
+    tabs->setCurrentIndex(3);
+    m_window->resize(1280, 740);
+    QResizeEvent resize(QSize(1280, 740), QSize(1280, 748));
+    QApplication::sendEvent(m_window.get(), &resize);
+    // The highlighted tab after the resize is the first: its caption is drawn in pure white.
+    const QImage image = tabs->grab().toImage();
+    bool whiteInFirstTab = false;
+    for (int x = 10; x < 180 && !whiteInFirstTab; ++x)
+        for (int y = 5; y < 30 && !whiteInFirstTab; ++y)
+            whiteInFirstTab = image.pixelColor(x, y) == QColor(255, 255, 255);
+    QVERIFY(whiteInFirstTab);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
