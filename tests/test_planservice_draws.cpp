@@ -65,14 +65,28 @@ private slots:
         QCOMPARE(history(10, 2).at(0)[QStringLiteral("period")].toString(), QStringLiteral("20261216133"));
     }
 
+    QJsonObject nextDrawTime()
+    {
+        return exchange(m_manager, "POST",
+                        QUrl(service + QStringLiteral("/vq/app/common/next_time?lotteryName=cqssc")))
+            .json();
+    }
+
     void nextDrawTimeIsWholeSecondsAsANumber()
     {
-        const QJsonObject reply =
-            exchange(m_manager, "POST",
-                     QUrl(service + QStringLiteral("/vq/app/common/next_time?lotteryName=cqssc")))
-                .json();
+        const QJsonObject reply = nextDrawTime();
         QCOMPARE(reply.value(QStringLiteral("status")), QJsonValue(0));
         QCOMPARE(reply.value(QStringLiteral("data")), QJsonValue(570));
+    }
+
+    void nextDrawTimeCountsToTheFirstUnpublishedDraw()
+    {
+        // Due at 23:50:00, published two seconds later: until then the client must keep polling
+        // for it, not count down to the draw after it.
+        m_clock.set(chinaTime(QStringLiteral("2026-12-16 23:50:01")));
+        QCOMPARE(nextDrawTime().value(QStringLiteral("data")), QJsonValue(0));
+        m_clock.set(chinaTime(QStringLiteral("2026-12-16 23:50:02")));
+        QCOMPARE(nextDrawTime().value(QStringLiteral("data")), QJsonValue(598));
     }
 
     void historyShowsANewDrawOnlyAfterItsDueTime()

@@ -97,11 +97,6 @@ qint64 DrawCalendar::latestSettled(qint64 nowMs) const
     return floorDivision(nowMs - m_anchorMs - settleDelayMs(), m_intervalSeconds * 1000LL);
 }
 
-qint64 DrawCalendar::nextDue(qint64 nowMs) const
-{
-    return floorDivision(nowMs - m_anchorMs, m_intervalSeconds * 1000LL) + 1;
-}
-
 QString DrawCalendar::timeText(qint64 ms)
 {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, utcOffsetSeconds)

@@ -44,8 +44,6 @@ public:
     qint64 latestPublished(qint64 nowMs) const;
     // The newest draw that the plans have settled at nowMs.
     qint64 latestSettled(qint64 nowMs) const;
-    // The first draw due after nowMs.
-    qint64 nextDue(qint64 nowMs) const;
 
     // "yyyy-MM-dd HH:mm:ss" in China time.
     static QString timeText(qint64 ms);

@@ -325,8 +325,11 @@ HttpReply Service::Private::nextDrawTime(const HttpRequest& request)
 {
     if (queryText(request, "lotteryName") != lotteryName)
         return numberRefusal(QStringLiteral("未知的彩种"));
+    // Counts to the first draw not yet published: a draw that is due but still unpublished answers
+    // 0, so the client starts polling at once instead of waiting for the draw after it and
+    // skipping this one.
     const qint64 nowMs = now();
-    const qint64 leftMs = calendar.dueMs(calendar.nextDue(nowMs)) - nowMs;
+    const qint64 leftMs = qMax<qint64>(0, calendar.dueMs(calendar.latestPublished(nowMs) + 1) - nowMs);
     return numberSuccess((leftMs + 999) / 1000);
 }
 
