@@ -142,6 +142,13 @@ void Dialog_Send::setLatestDraw(const QString& draw)
 
 void Dialog_Send::sendPlans(const QList<QJsonArray>& contents)
 {
+    composeText(contents);
+    startSender(ui->checkBox_isImage->checkState() == Qt::Checked ? QStringLiteral("image")
+                                                                  : QStringLiteral("text"));
+}
+
+void Dialog_Send::composeText(const QList<QJsonArray>& contents)
+{
     text.clear();
     for (const QJsonArray& plan : contents)
         appendPlanText(plan);
@@ -151,8 +158,6 @@ void Dialog_Send::sendPlans(const QList<QJsonArray>& contents)
     const QString closingWords = ui->textEdit_end->toPlainText();
     if (!closingWords.isEmpty())
         text += closingWords + lineEnd;
-    startSender(ui->checkBox_isImage->checkState() == Qt::Checked ? QStringLiteral("image")
-                                                                  : QStringLiteral("text"));
 }
 
 void Dialog_Send::appendPlanText(const QJsonArray& plan)

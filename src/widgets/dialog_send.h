@@ -37,6 +37,8 @@ public:
     void setLatestDraw(const QString& draw);
     // Composes the message for the given plan contents and hands it to the message sender.
     void sendPlans(const QList<QJsonArray>& contents);
+    // Composes the message for the given plan contents from the options; composedText() holds it.
+    void composeText(const QList<QJsonArray>& contents);
     // Appends one plan's block of rows to the message.
     void appendPlanText(const QJsonArray& plan);
     // Writes the send job (ticked target ids, message, format) and starts the message sender.
