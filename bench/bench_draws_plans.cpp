@@ -1,25 +1,38 @@
 #include "globalvariable.h"
+#include "mainwindow.h"
 #include "network/networkrequest.h"
 #include "replyjson.h"
+#include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
+#include "widgets/widget_history_opencode.h"
 
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QtTest>
 
-// The costs of the draw history and plan text paths that run on every new draw.
+// The costs of the draw history, plan text and send text paths that run on every new draw.
 class BenchDrawsPlans : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase();
     void parseHistoryOf50Records();
-    void composePlanText_data();
+    void setItemsWithOneNewDraw();
+    void composePlanText_data() { addRowCounts(); }
     void composePlanText();
+    void composeSendText_data() { addRowCounts(); }
+    void composeSendText();
+
+private:
+    // The compositions are measured at 10, 100 and 1000 rows: their cost must grow linearly.
+    static void addRowCounts();
 };
 
 void BenchDrawsPlans::initTestCase()
 {
-    // The hub sends its first request at construction; nothing listens here, so it fails quietly.
-    GlobalVariable::serviceHost = QStringLiteral("127.0.0.39");
+    // The hub, the main window and the carousel send requests of their own; nothing listens here, so
+    // they fail quietly.
+    GlobalVariable::serviceHost = QStringLiteral("127.0.0.71");
 }
 
 void BenchDrawsPlans::parseHistoryOf50Records()
@@ -34,7 +47,36 @@ void BenchDrawsPlans::parseHistoryOf50Records()
     QVERIFY(parsed);
 }
 
-void BenchDrawsPlans::composePlanText_data()
+// One new draw arriving while the history shows 50 draws: the slot rebuilds every history row; the
+// layout, the repaint and the deletion of the old rows follow in the event loop, so they are counted
+// too.
+void BenchDrawsPlans::setItemsWithOneNewDraw()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList history;
+    const QVector<ReplyJson::Draw> draws = ReplyJson::draws(50);
+    for (const ReplyJson::Draw& draw : draws)
+        history.append(draw.first + QLatin1Char('_') + draw.second);
+    window.setItems(history);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Two draws in turn, so that every call brings a draw other than the newest one.
+    const QStringList newDraws{QStringLiteral("20190101051_13579"), QStringLiteral("20190101052_24680")};
+    int turn = 0;
+    QBENCHMARK
+    {
+        window.setItems({newDraws.at(turn)});
+        turn = 1 - turn;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(window.drawList().size(), 50);
+    QCOMPARE(window.findChildren<widget_history_OpenCode*>().size(), 50);
+}
+
+void BenchDrawsPlans::addRowCounts()
 {
     QTest::addColumn<int>("rowCount");
     QTest::newRow("10 rows") << 10;
@@ -52,6 +94,22 @@ void BenchDrawsPlans::composePlanText()
         text = PushButtonPlanId::composeText(rows);
     }
     QVERIFY(text.endsWith(QStringLiteral("--------------计划结束----------------\r\n")));
+}
+
+// The message the send dialog hands to the message sender: one pressed plan, every row sent, no
+// closing words.
+void BenchDrawsPlans::composeSendText()
+{
+    QFETCH(int, rowCount);
+    const QList<QJsonArray> plans{ReplyJson::planRows(rowCount)};
+    Dialog_Send dialog(QStringLiteral("A"), plans, nullptr);
+    dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_send_period"))->setText(QString::number(rowCount));
+    dialog.findChild<QTextEdit*>(QStringLiteral("textEdit_end"))->clear();
+    QBENCHMARK
+    {
+        dialog.composeText(plans);
+    }
+    QCOMPARE(dialog.composedText().count(QStringLiteral("\r\n")), rowCount + 3);
 }
 
 QTEST_MAIN(BenchDrawsPlans)
