@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QSslCertificate>
-#include <QSslConfiguration>
+#include <QSslSocket>
 
 namespace Deployment {
 
@@ -27,11 +27,14 @@ bool trustCaCertificates(const QString& pemPath)
     const QList<QSslCertificate> extra = QSslCertificate::fromPath(pemPath, QSsl::Pem);
     if (extra.isEmpty())
         return false;
-    // Setting CA certificates on the default configuration replaces the lazily loaded system
-    // roots, so the system's list is taken first and the extra ones added to it.
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
-    QSslConfiguration::setDefaultConfiguration(conf);
+    // Setting CA certificates on the default configuration would replace the system roots, which
+    // Qt loads lazily from the system's certificate folder during verification; building the full
+    // list instead parses every system certificate at start-up (most of the client's start-up
+    // time). Adding to the default list keeps the lazy system roots and adds these beside them.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QSslSocket::addDefaultCaCertificates(extra);
+    QT_WARNING_POP
     return true;
 }
 
