@@ -229,6 +229,10 @@ void MainWindow::setItems(QStringList list)
     ui->widget_code->setData(m_drawList.first());
     initHistoryWidget(ui->verticalLayout_10, m_drawList);
     m_hub->requestTimeSecond(GlobalVariable::lotteryName);
+    // A new draw always waits for its plans to catch up: when the countdown to it ended before the
+    // plans had caught up with the draw before, that catch-up has cleared the flag in between.
+    if (list.size() == 1)
+        m_drawPending = true;
     if (m_drawPending)
         m_refreshTimer->start(2000);
 }

@@ -39,6 +39,7 @@ private slots:
     void secondTab_reRequestsPressedPlansWithB();
     void periodFromTheDialog_reRequestsWithThatPhase();
     void afterANewDraw_refreshRepeatsUntilCaughtUp();
+    void countdownEndingBeforeTheCatchUp_stillRefreshesForTheNextDraw();
     void refusalDuringRefresh_stopsItAndIsShownAsPlainText();
 
 private:
@@ -236,6 +237,31 @@ void TestPlanArea::afterANewDraw_refreshRepeatsUntilCaughtUp()
     QVERIFY(!m_window->isDrawPending());
     QCOMPARE(m_window->planText(), expectedText(QStringLiteral("1"), QStringLiteral("A")));
     QVERIFY(m_window->planText().contains(QStringLiteral("025期")));
+}
+
+void TestPlanArea::countdownEndingBeforeTheCatchUp_stillRefreshesForTheNextDraw()
+{
+    press(QStringLiteral("P1"));
+    QTRY_VERIFY(!m_window->planText().isEmpty());
+    m_window->updateTimeSecond(0);
+    m_window->updateTimeLabel();
+    m_window->setItems({QStringLiteral("20190101023_54321"), QStringLiteral("20190101022_11111")});
+    m_window->setItems({kDrawn});
+
+    // The countdown to draw 025 ends while the plans still wait for 024; then they catch up with 024.
+    m_window->updateTimeSecond(0);
+    m_window->updateTimeLabel();
+    m_newestAward = QStringLiteral("025");
+    m_window->requestPressedButtonData();
+    QTRY_VERIFY(!m_window->isDrawPending());
+
+    m_window->setItems({QStringLiteral("20190101025_24680")});
+    QVERIFY(m_window->isDrawPending());
+    QVERIFY(m_window->refreshTimer()->isActive());
+    m_newestAward = QStringLiteral("026");
+    m_window->requestPressedButtonData();
+    QTRY_VERIFY(!m_window->isDrawPending());
+    QVERIFY(m_window->planText().contains(QStringLiteral("026期")));
 }
 
 void TestPlanArea::refusalDuringRefresh_stopsItAndIsShownAsPlainText()
