@@ -131,6 +131,11 @@ void TestSendText::composesMessage_data()
         << three << "50"
         << "A计划" << true << "2024_0501_12345" << QString()
         << QString(threeRowsBlock + "重庆时时彩 第【】期 开奖号码【】\r\n");
+    QTest::newRow("markers in the service's texts are copied as they are")
+        << QList<QJsonArray>{{row("%1", "%2注", "%3", "%4", "1"), row("%5", "%2", "%1", "%3", "0")}} << "50"
+        << "%1" << true << "%2_%1" << QString()
+        << QString(blockStart + "%5 %1%2 【%1 】 %3期 错\r\n%1 %1%2注 %4期 中\r\n\r\n%3\r\n\r\n" + blockEnd +
+                   "重庆时时彩 第【%2】期 开奖号码【%1】\r\n");
     QTest::newRow("no plans leave the draw line and closing words")
         << QList<QJsonArray>{} << "50"
         << "A计划" << true << "20240501042_12345"

@@ -153,8 +153,7 @@ void Dialog_Send::composeText(const QList<QJsonArray>& contents)
     for (const QJsonArray& plan : contents)
         appendPlanText(plan);
     if (withDrawNumber)
-        text +=
-            QStringLiteral("重庆时时彩 第【%1】期 开奖号码【%2】").arg(drawPeriod).arg(drawNumbers) + lineEnd;
+        text += QStringLiteral("重庆时时彩 第【%1】期 开奖号码【%2】").arg(drawPeriod, drawNumbers) + lineEnd;
     const QString closingWords = ui->textEdit_end->toPlainText();
     if (!closingWords.isEmpty())
         text += closingWords + lineEnd;
@@ -176,10 +175,10 @@ void Dialog_Send::appendPlanText(const QJsonArray& plan)
         const QString name =
             ui->lineEdit_plan_name->text() + row.value(QStringLiteral("planName")).toString();
 
-        // The markers are filled one at a time, each into the lowest one left.
+        // All markers are filled in one step: text from the service that holds "%1" is copied as it
+        // is, never taken for a marker.
         if (name.contains(QStringLiteral("注"))) {
-            text +=
-                QStringLiteral("%1 %2 %3期 %4").arg(payPhase).arg(name).arg(awardPhase).arg(status) + lineEnd;
+            text += QStringLiteral("%1 %2 %3期 %4").arg(payPhase, name, awardPhase, status) + lineEnd;
             if (!planNumber.isEmpty())
                 text += lineEnd + planNumber + lineEnd + lineEnd;
         } else {
@@ -188,12 +187,7 @@ void Dialog_Send::appendPlanText(const QJsonArray& plan)
                     planNumber += QLatin1Char(' ');
                 planNumber = QStringLiteral("【%1】").arg(planNumber);
             }
-            text += QStringLiteral("%1 %2 %3 %4期 %5")
-                        .arg(payPhase)
-                        .arg(name)
-                        .arg(planNumber)
-                        .arg(awardPhase)
-                        .arg(status) +
+            text += QStringLiteral("%1 %2 %3 %4期 %5").arg(payPhase, name, planNumber, awardPhase, status) +
                     lineEnd;
         }
     }
