@@ -97,7 +97,9 @@ void LoginWidget::initStyle()
 
 QNetworkAccessManager* LoginWidget::newAccessManager(const char* replySlot)
 {
-    m_manager = new QNetworkAccessManager();
+    // Each reply releases its own manager; one whose reply is still due when the window goes is
+    // released with the window.
+    m_manager = new QNetworkAccessManager(this);
     connect(m_manager, SIGNAL(finished(QNetworkReply*)), this, replySlot);
     return m_manager;
 }
