@@ -13,7 +13,8 @@ void load(const QString& iniPath)
 {
     QSettings ini(iniPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Deployment"));
-    GlobalVariable::serviceHost = ini.value(QStringLiteral("serviceHost"), GlobalVariable::serviceHost).toString();
+    GlobalVariable::serviceHost =
+        ini.value(QStringLiteral("serviceHost"), GlobalVariable::serviceHost).toString();
     GlobalVariable::officialSiteUrl =
         ini.value(QStringLiteral("officialSiteUrl"), GlobalVariable::officialSiteUrl).toString();
     const QString caFile = ini.value(QStringLiteral("caCertificates")).toString();

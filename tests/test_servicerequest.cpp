@@ -5,8 +5,7 @@
 #include <QtTest>
 
 // A byte array of the whole literal, zero bytes included.
-template <int N>
-QByteArray bytes(const char (&literal)[N])
+template <int N> QByteArray bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
 }
@@ -28,8 +27,9 @@ private slots:
 void TestServiceRequest::buildUrl_substitutesAllValuesInOneStep()
 {
     // A value that itself looks like a placeholder must not be filled again.
-    const QUrl url = ServiceRequest::buildUrl(QStringLiteral("http://h:%1/p?a=%2&b=%3"),
-                                              {QStringLiteral("1"), QStringLiteral("%3"), QStringLiteral("x")});
+    const QUrl url =
+        ServiceRequest::buildUrl(QStringLiteral("http://h:%1/p?a=%2&b=%3"),
+                                 {QStringLiteral("1"), QStringLiteral("%3"), QStringLiteral("x")});
     QCOMPARE(url.toEncoded(), QByteArray("http://h:1/p?a=%253&b=x"));
 }
 
@@ -56,8 +56,8 @@ void TestServiceRequest::serviceUrl_usesHostAndPort()
 {
     const QString previous = GlobalVariable::serviceHost;
     GlobalVariable::serviceHost = QStringLiteral("127.0.0.7");
-    const QUrl url =
-        ServiceRequest::serviceUrl(QStringLiteral("/vq/app/os/version?os=1&appId=%2"), {GlobalVariable::appId});
+    const QUrl url = ServiceRequest::serviceUrl(QStringLiteral("/vq/app/os/version?os=1&appId=%2"),
+                                                {GlobalVariable::appId});
     GlobalVariable::serviceHost = previous;
     QCOMPARE(url.toString(), QStringLiteral("http://127.0.0.7:8889/vq/app/os/version?os=1&appId=10"));
 }
@@ -86,7 +86,8 @@ void TestServiceRequest::readingRules_data()
     QTest::newRow("trailing line break") << QByteArray("{\"status\":\"0\"}\n") << false << true << true << 0;
     QTest::newRow("zero byte in the middle")
         << bytes("{\"status\":\"0\"}\0{\"status\":\"1\"}") << true << true << true << 0;
-    QTest::newRow("zero byte cuts the object") << bytes("{\"status\":\0\"0\"}") << false << true << false << 0;
+    QTest::newRow("zero byte cuts the object")
+        << bytes("{\"status\":\0\"0\"}") << false << true << false << 0;
     QTest::newRow("empty body") << QByteArray() << false << true << false << 0;
     QTest::newRow("not json") << QByteArray("<html>}") << true << true << false << 0;
 }

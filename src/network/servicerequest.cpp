@@ -11,7 +11,8 @@ namespace ServiceRequest {
 QNetworkRequest formRequest()
 {
     QNetworkRequest request;
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
     return request;
 }
 
@@ -36,7 +37,8 @@ QUrl buildUrl(const QString& urlTemplate, const QStringList& values)
 
 QUrl serviceUrl(const QString& pathAndQuery, const QStringList& values)
 {
-    return buildUrl(QStringLiteral("http://") + GlobalVariable::serviceHost + QStringLiteral(":%1") + pathAndQuery,
+    return buildUrl(QStringLiteral("http://") + GlobalVariable::serviceHost + QStringLiteral(":%1") +
+                        pathAndQuery,
                     QStringList{GlobalVariable::servicePort} + values);
 }
 

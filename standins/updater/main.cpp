@@ -19,8 +19,8 @@ int main()
     char stamp[32] = {};
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    const std::string line =
-        std::string(stamp) + " update requested by \"" + application + "\" (local stand-in: nothing downloaded)";
+    const std::string line = std::string(stamp) + " update requested by \"" + application +
+                             "\" (local stand-in: nothing downloaded)";
 
     std::cout << line << std::endl;
     std::ofstream log("update.log", std::ios::app);
