@@ -1,4 +1,7 @@
 // The pictures, window icon and translations embedded in the client.
+#include "clientstartup.h"
+#include "testsupport.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QBitmap>
@@ -191,13 +194,9 @@ void TestResources::translators_load()
 
 void TestResources::contextMenus_showChineseCopy()
 {
-    // Installed in the order start-up installs them: Qt's catalogue last, so it is searched first.
-    QTranslator widgetsTranslator;
-    QVERIFY(widgetsTranslator.load(QStringLiteral(":/language/widgets.qm")));
-    QApplication::installTranslator(&widgetsTranslator);
-    QTranslator qtTranslator;
-    QVERIFY(qtTranslator.load(QStringLiteral(":/language/qt_zh_CN.qm")));
-    QApplication::installTranslator(&qtTranslator);
+    // The translators exactly as every start of the client installs them.
+    TestSupport::WorkingDirectory workingDirectory;
+    ClientStartup startup;
 
     QLineEdit lineEdit(QStringLiteral("text"));
     lineEdit.selectAll();
@@ -209,9 +208,6 @@ void TestResources::contextMenus_showChineseCopy()
     browser.selectAll();
     const std::unique_ptr<QMenu> browserMenu(browser.createStandardContextMenu());
     QVERIFY(menuEntries(browserMenu.get()).contains(QStringLiteral("复制(&C)")));
-
-    QApplication::removeTranslator(&qtTranslator);
-    QApplication::removeTranslator(&widgetsTranslator);
 }
 
 QTEST_MAIN(TestResources)
