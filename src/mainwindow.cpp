@@ -264,11 +264,7 @@ void MainWindow::updateTimeSecond(quint32 u_timeSecond)
 {
     m_hub->stopPeriodTimer();
     m_remainingSeconds = u_timeSecond;
-    if (m_countdownTimer) {
-        m_countdownTimer->stop();
-        m_countdownTimer->deleteLater();
-        m_countdownTimer = nullptr;
-    }
+    stopCountdown();
     m_countdownTimer = new QTimer(this);
     connect(m_countdownTimer, SIGNAL(timeout()), this, SLOT(updateTimeLabel()));
     m_countdownTimer->start(1000);
@@ -277,11 +273,7 @@ void MainWindow::updateTimeSecond(quint32 u_timeSecond)
 void MainWindow::updateTimeLabel()
 {
     if (m_remainingSeconds == 0) {
-        if (m_countdownTimer) {
-            m_countdownTimer->stop();
-            m_countdownTimer->deleteLater();
-            m_countdownTimer = nullptr;
-        }
+        stopCountdown();
         m_drawPending = true;
         m_hub->startPeriodTimer();
         ui->label_timeSecond->setText(QStringLiteral("正在开奖中..."));
@@ -289,6 +281,15 @@ void MainWindow::updateTimeLabel()
     }
     --m_remainingSeconds;
     ui->label_timeSecond->setText(countdownText(m_remainingSeconds));
+}
+
+void MainWindow::stopCountdown()
+{
+    if (m_countdownTimer) {
+        m_countdownTimer->stop();
+        m_countdownTimer->deleteLater();
+        m_countdownTimer = nullptr;
+    }
 }
 
 QString MainWindow::countdownText(quint32 seconds)

@@ -82,6 +82,8 @@ private:
     QString newestDraw() const;
     void sendPlansAutomatically();
     void stopRefresh();
+    // At most one countdown runs: the previous one is stopped and deleted before a new one starts.
+    void stopCountdown();
 
     Ui::MainWindow* ui;
     FrameTitleBar* m_titleBar = nullptr;
