@@ -1,10 +1,14 @@
 #include "globalvariable.h"
 #include "mainwindow.h"
 #include "mouseinput.h"
+#include "network/networkrequest.h"
+#include "network/requestretry.h"
+#include "replyjson.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
 #include "widgets/dialog_period.h"
 #include "widgets/frametitlebar.h"
+#include "widgets/pushbuttonplanid.h"
 #include "widgets/tabbar_plans.h"
 
 #include <QDesktopServices>
@@ -15,6 +19,9 @@
 namespace {
 
 const QString kHost = QStringLiteral("127.0.0.5");
+const QString kHistoryPath = QStringLiteral("/VQLot/lot/type/pagelist");
+const QString kCataloguePath = QStringLiteral("/vq/app/plan_info/all");
+const QString kNextTimePath = QStringLiteral("/vq/app/common/next_time");
 
 // Receives the URLs handed to the desktop while it is installed as their handler.
 class UrlCatcher : public QObject
@@ -54,8 +61,14 @@ private slots:
     void statusLink_opensTheOfficialSite();
     void clickOnTheWindow_closesThePeriodDialog();
     void resize_selectsTheFirstTab();
+    void failedFirstRequests_areAskedAgainUntilTheWindowFills();
 
 private:
+    RequestRetry* retry(const char* name) const
+    {
+        return m_window->hub()->findChild<RequestRetry*>(QLatin1String(name));
+    }
+
     std::unique_ptr<ScriptedService> m_service;
     std::unique_ptr<TestSupport::WorkingDirectory> m_workDir;
     std::unique_ptr<MainWindow> m_window;
@@ -79,6 +92,8 @@ void TestMainWindow::cleanup()
 {
     m_window.reset();
     m_workDir.reset();
+    for (const QString& path : {kHistoryPath, kCataloguePath, kNextTimePath})
+        m_service->setReply(path, QByteArray(), 404);
 }
 
 void TestMainWindow::beforeAnyReply_showsItsFirstState()
@@ -168,6 +183,56 @@ void TestMainWindow::resize_selectsTheFirstTab()
         for (int y = 5; y < 30 && !whiteInFirstTab; ++y)
             whiteInFirstTab = image.pixelColor(x, y) == QColor(255, 255, 255);
     QVERIFY(whiteInFirstTab);
+}
+
+void TestMainWindow::failedFirstRequests_areAskedAgainUntilTheWindowFills()
+{
+    TestSupport::MessageBoxRecorder boxes;
+    const QByteArray history = ReplyJson::history(ReplyJson::draws(50));
+    const QByteArray time = ReplyJson::envelope(0, 300);
+    m_service->setReply(kHistoryPath, "<html>busy</html>", 503);
+    m_service->setReply(kCataloguePath, QByteArray());
+    m_service->setReply(kNextTimePath, time.left(time.size() - 1));
+    m_window.reset();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    auto* period = m_window->findChild<QLabel*>(QStringLiteral("label_currentPeriod"));
+    auto* countdown = m_window->findChild<QLabel*>(QStringLiteral("label_timeSecond"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(retry("historyRetry")->isScheduled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(retry("catalogueRetry")->isScheduled(), 10000);
+    retry("historyRetry")->retryNow();
+    retry("catalogueRetry")->retryNow();
+    QTRY_VERIFY_WITH_TIMEOUT(retry("historyRetry")->isScheduled() && retry("catalogueRetry")->isScheduled(),
+                             10000);
+    QCOMPARE(period->text(), QStringLiteral("........"));
+    QVERIFY(m_window->findChildren<PushButtonPlanId*>().isEmpty());
+
+    // The service is back: the window fills as after a first answer.
+    m_service->clearRequests();
+    m_service->setReply(kHistoryPath, history);
+    m_service->setReply(
+        kCataloguePath,
+        ReplyJson::envelope(0, QJsonArray{QJsonObject{{"planName", "五星定位"}, {"planId", "7"}},
+                                          QJsonObject{{"planName", "前三直选"}, {"planId", "8"}}}));
+    retry("historyRetry")->retryNow();
+    retry("catalogueRetry")->retryNow();
+    QTRY_COMPARE_WITH_TIMEOUT(period->text(), QStringLiteral("20190101-050"), 10000);
+    QCOMPARE(m_window->drawList().size(), 50);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->findChildren<PushButtonPlanId*>().size(), 2, 10000);
+
+    // The history asked for the countdown, whose cut reply is asked again too.
+    QTRY_VERIFY_WITH_TIMEOUT(retry("nextDrawRetry")->isScheduled(), 10000);
+    QCOMPARE(countdown->text(), QStringLiteral("0:0:0"));
+    m_service->setReply(kNextTimePath, time);
+    retry("nextDrawRetry")->retryNow();
+    QTRY_COMPARE_WITH_TIMEOUT(countdown->text(), QStringLiteral("04:59"), 10000);
+
+    QVERIFY(boxes.shown.isEmpty());
+    for (const char* name : {"historyRetry", "catalogueRetry", "nextDrawRetry"})
+        QVERIFY(!retry(name)->isScheduled());
+    QCOMPARE(m_service->requests(kHistoryPath).size(), 1);
+    QCOMPARE(m_service->requests(kCataloguePath).size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,4 +1,5 @@
 #include "network/networkrequest.h"
+#include "network/requestretry.h"
 #include "network/servicerequest.h"
 #include "replyjson.h"
 #include "scriptedservice.h"
@@ -67,6 +68,9 @@ private slots:
     void catalogueReply();
     void timeReply_data();
     void timeReply();
+    void unusableReply_isAskedAgainUntilAnswered_data();
+    void unusableReply_isAskedAgainUntilAnswered();
+    void failedPoll_isNotAskedAgain();
 
 private:
     std::unique_ptr<ScriptedService> m_service;
@@ -354,6 +358,91 @@ void TestNetworkRequest::timeReply()
     if (seconds >= 0) {
         QCOMPARE(time.first().first().value<quint32>(), quint32(seconds));
     }
+}
+
+void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("failing");
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QByteArray>("answer");
+
+    const QByteArray busy("<html>Service Unavailable</html>");
+    const QByteArray history = ReplyJson::history(ReplyJson::draws(50));
+    const QByteArray catalogue =
+        ReplyJson::envelope(0, QJsonArray{QJsonObject{{"planName", "五星定位"}, {"planId", "7"}}});
+    const QByteArray time = ReplyJson::envelope(0, 95);
+    QTest::newRow("history: 503") << historyPath << busy << 503 << history;
+    QTest::newRow("history: empty body") << historyPath << QByteArray() << 200 << history;
+    QTest::newRow("history: cut body") << historyPath << history.left(history.size() / 2) << 200 << history;
+    QTest::newRow("catalogue: 503") << cataloguePath << busy << 503 << catalogue;
+    QTest::newRow("catalogue: empty body") << cataloguePath << QByteArray() << 200 << catalogue;
+    QTest::newRow("catalogue: cut body")
+        << cataloguePath << catalogue.left(catalogue.size() - 1) << 200 << catalogue;
+    QTest::newRow("next draw: 503") << nextTimePath << busy << 503 << time;
+    QTest::newRow("next draw: empty body") << nextTimePath << QByteArray() << 200 << time;
+    QTest::newRow("next draw: cut body") << nextTimePath << time.left(time.size() - 1) << 200 << time;
+}
+
+void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, failing);
+    QFETCH(int, httpStatus);
+    QFETCH(QByteArray, answer);
+    m_service->setReply(path, failing, httpStatus);
+    NetWorkRequest hub;
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+    QSignalSpy plans(&hub, &NetWorkRequest::getPlansAll);
+    QSignalSpy time(&hub, &NetWorkRequest::getTimeSecond);
+    QString retryName = QStringLiteral("historyRetry");
+    if (path == cataloguePath) {
+        hub.requestPlansAll();
+        retryName = QStringLiteral("catalogueRetry");
+    } else if (path == nextTimePath) {
+        hub.requestTimeSecond(QStringLiteral("cqssc"));
+        retryName = QStringLiteral("nextDrawRetry");
+    }
+    auto* retry = hub.findChild<RequestRetry*>(retryName);
+    QVERIFY(retry);
+
+    // Two failures: each is asked again, after a longer pause than the one before.
+    QTRY_VERIFY_WITH_TIMEOUT(retry->isScheduled(), 10000);
+    QCOMPARE(retry->pause(), 2 * RequestRetry::firstPauseMs);
+    retry->retryNow();
+    QTRY_VERIFY_WITH_TIMEOUT(retry->isScheduled(), 10000);
+    QCOMPARE(retry->pause(), 4 * RequestRetry::firstPauseMs);
+
+    // The service is back: the next retry's reply is handed on like a first one.
+    m_service->setReply(path, answer);
+    retry->retryNow();
+    QSignalSpy& handedOn = path == historyPath ? data : path == cataloguePath ? plans : time;
+    QTRY_COMPARE_WITH_TIMEOUT(handedOn.count(), 1, 10000);
+    if (path == historyPath)
+        QCOMPARE(data.first().first().toStringList(), records(ReplyJson::draws(50)));
+    else if (path == cataloguePath)
+        QCOMPARE(plans.first().first().toJsonArray().size(), 1);
+    else
+        QCOMPARE(time.first().first().value<quint32>(), 95u);
+    QVERIFY(!retry->isScheduled());
+    QCOMPARE(retry->pause(), RequestRetry::firstPauseMs);
+
+    const QList<RecordedRequest> sent = m_service->requests(path);
+    QCOMPARE(sent.size(), 3);
+    for (const RecordedRequest& request : sent)
+        QCOMPARE(request.rawQuery, sent.first().rawQuery);
+}
+
+void TestNetworkRequest::failedPoll_isNotAskedAgain()
+{
+    m_service->setReplySequence(historyPath, {ReplyJson::history(ReplyJson::draws(2)), QByteArray()});
+    CountingHub hub;
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 1, 10000);
+
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 2, 10000);
+
+    QVERIFY(!hub.findChild<RequestRetry*>(QStringLiteral("historyRetry"))->isScheduled());
 }
 
 QTEST_MAIN(TestNetworkRequest)

@@ -1,6 +1,7 @@
 #include "network/networkrequest.h"
 
 #include "globalvariable.h"
+#include "network/requestretry.h"
 #include "network/servicerequest.h"
 
 #include <QDebug>
@@ -15,6 +16,15 @@
 namespace {
 
 const char* const historySequence = "historySequence";
+// Set on the history requests that are sent again when they fail (not on the polls).
+const char* const historyRetried = "historyRetried";
+
+RequestRetry* newRetry(const char* name, QObject* parent)
+{
+    auto* retry = new RequestRetry(parent);
+    retry->setObjectName(QLatin1String(name));
+    return retry;
+}
 
 // The seconds of a time reply: a JSON number, truncated to whole seconds and kept within quint32
 // (a negative count means the draw is already due). Anything else reads as 0.
@@ -52,9 +62,17 @@ NetWorkRequest::NetWorkRequest(QObject* parent)
 
     m_periodTimer = new QTimer(this);
     connect(m_periodTimer, &QTimer::timeout, this, &NetWorkRequest::newPeriod);
+
+    m_historyRetry = newRetry("historyRetry", this);
+    m_catalogueRetry = newRetry("catalogueRetry", this);
+    m_nextDrawRetry = newRetry("nextDrawRetry", this);
+    connect(m_historyRetry, &RequestRetry::retryDue, this,
+            [this] { requestData(m_historyPageSize, m_historyTable); });
+    connect(m_catalogueRetry, &RequestRetry::retryDue, this, &NetWorkRequest::requestPlansAll);
+    connect(m_nextDrawRetry, &RequestRetry::retryDue, this, [this] { requestTimeSecond(m_nextDrawLottery); });
 }
 
-void NetWorkRequest::requestData(int pageSize, const QString& tableName)
+QNetworkReply* NetWorkRequest::postHistory(int pageSize, const QString& tableName)
 {
     const QUrl url = ServiceRequest::buildUrl(
         QStringLiteral("https://") + GlobalVariable::serviceHost +
@@ -62,6 +80,14 @@ void NetWorkRequest::requestData(int pageSize, const QString& tableName)
         {QString::number(pageSize), tableName});
     QNetworkReply* reply = ServiceRequest::post(m_historyManager, m_request, url);
     reply->setProperty(historySequence, ++m_historySent);
+    return reply;
+}
+
+void NetWorkRequest::requestData(int pageSize, const QString& tableName)
+{
+    m_historyPageSize = pageSize;
+    m_historyTable = tableName;
+    postHistory(pageSize, tableName)->setProperty(historyRetried, true);
 }
 
 void NetWorkRequest::requestPlansAll()
@@ -73,6 +99,7 @@ void NetWorkRequest::requestPlansAll()
 
 void NetWorkRequest::requestTimeSecond(const QString& lotteryName)
 {
+    m_nextDrawLottery = lotteryName;
     ServiceRequest::post(
         m_nextDrawManager, m_request,
         ServiceRequest::serviceUrl(QStringLiteral("/vq/app/common/next_time?lotteryName=%2"), {lotteryName}));
@@ -107,18 +134,19 @@ bool NetWorkRequest::parseData(const QString& text)
 void NetWorkRequest::replyFinished(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
-    if (!ServiceReply::endsWithBrace(text)) {
-        return;
-    }
     // Polls overlap: one answered after a later one would put an older draw back in front.
     const quint64 sequence = r->property(historySequence).toULongLong();
     if (sequence < m_historyRead) {
         return;
     }
-    if (!parseData(text)) {
+    if (!ServiceReply::endsWithBrace(text) || !parseData(text)) {
+        if (r->property(historyRetried).toBool()) {
+            m_historyRetry->failed();
+        }
         return;
     }
     m_historyRead = sequence;
+    m_historyRetry->succeeded();
     // While polling, the newest record is only a new draw if its numbers changed.
     if (m_pollMode && !m_previousList.isEmpty() &&
         numbersOf(m_latestList.first()) == numbersOf(m_previousList.first())) {
@@ -132,35 +160,31 @@ void NetWorkRequest::replyFinished(QNetworkReply* r)
 void NetWorkRequest::replyFinishedPlans(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
-    if (!ServiceReply::endsWithBrace(text)) {
-        return;
-    }
     const QJsonObject reply = ServiceReply::object(text);
-    if (!ServiceReply::statusNumberIsZero(reply)) {
+    const QJsonArray plans = reply.value(QStringLiteral("data")).toArray();
+    if (!ServiceReply::endsWithBrace(text) || !ServiceReply::statusNumberIsZero(reply) || plans.isEmpty()) {
+        m_catalogueRetry->failed();
         return;
     }
-    const QJsonArray plans = reply.value(QStringLiteral("data")).toArray();
-    if (!plans.isEmpty()) {
-        emit getPlansAll(plans);
-    }
+    m_catalogueRetry->succeeded();
+    emit getPlansAll(plans);
 }
 
 void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
     qDebug() << "void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply *r)" << text;
-    if (!ServiceReply::endsWithBrace(text)) {
-        return;
-    }
     const QJsonObject reply = ServiceReply::object(text);
-    if (!ServiceReply::statusNumberIsZero(reply)) {
+    if (!ServiceReply::endsWithBrace(text) || !ServiceReply::statusNumberIsZero(reply)) {
+        m_nextDrawRetry->failed();
         return;
     }
+    m_nextDrawRetry->succeeded();
     emit getTimeSecond(secondsFrom(reply.value(QStringLiteral("data"))));
 }
 
 void NetWorkRequest::newPeriod()
 {
-    requestData(1, GlobalVariable::lotteryName);
+    postHistory(1, GlobalVariable::lotteryName);
     m_pollMode = true;
 }

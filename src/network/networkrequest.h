@@ -10,10 +10,14 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
+class RequestRetry;
 
 // The main window's source of lottery data: the draw history, the plan catalogue and the time to
 // the next draw. While the main window waits for a draw, it polls the newest history record once
 // a second and hands it on only when its numbers differ from the newest ones handed on before.
+// A history, catalogue or next-draw request that gets no usable reply is sent again later (see
+// RequestRetry: "historyRetry", "catalogueRetry" and "nextDrawRetry" among its children); the
+// one-record polls are not, as the next tick polls again anyway.
 class NetWorkRequest : public QObject
 {
     Q_OBJECT
@@ -42,6 +46,8 @@ signals:
     void getTimeSecond(quint32 u_second);
 
 private:
+    QNetworkReply* postHistory(int pageSize, const QString& tableName);
+
     QNetworkAccessManager* m_historyManager;
     QNetworkAccessManager* m_catalogueManager;
     QNetworkAccessManager* m_nextDrawManager;
@@ -54,6 +60,13 @@ private:
     // records were already read is stale and dropped.
     quint64 m_historySent = 0;
     quint64 m_historyRead = 0;
+    // What a retry asks for again.
+    int m_historyPageSize = 0;
+    QString m_historyTable;
+    QString m_nextDrawLottery;
+    RequestRetry* m_historyRetry;
+    RequestRetry* m_catalogueRetry;
+    RequestRetry* m_nextDrawRetry;
 };
 
 #endif // NETWORKREQUEST_H
