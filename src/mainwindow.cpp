@@ -462,7 +462,8 @@ void MainWindow::closeDialogSend()
 
 void MainWindow::sendPlansAutomatically()
 {
-    if (!m_dialogSend || !m_dialogSend->sending)
+    // With no plan pressed (a reset released them all) there is nothing to send.
+    if (!m_dialogSend || !m_dialogSend->sending || m_pressedButtons.isEmpty())
         return;
     m_dialogSend->setLatestDraw(newestDraw());
     m_dialogSend->sendPlans(pressedPlanContents());

@@ -1,4 +1,5 @@
 #include "groupsending.h"
+#include "platform/externalprograms.h"
 #include "testsupport.h"
 #include "widgets/dialog_send.h"
 #include "widgets/frametitlebar.h"
@@ -36,6 +37,10 @@ private slots:
     void optionBoxEnablesItsLineEdit();
     void sendButtonSendsOnceThenStops();
     void closeEndsSendingBeforeSignal();
+    void escapeOrCloseEndsLikeTheCloseButton_data();
+    void escapeOrCloseEndsLikeTheCloseButton();
+    void missingLibrary_givesNoTargetsUntilRefreshFindsIt();
+    void libraryWithoutTheExport_leavesTargetsUnchanged();
     void staysInsideMainWindowWhenDragged_data();
     void staysInsideMainWindowWhenDragged();
     void closingWordsComeBackInNextDialog();
@@ -71,6 +76,7 @@ void TestDialogSend::init()
 
 void TestDialogSend::cleanup()
 {
+    ExternalPrograms::setMassTextingLibrary(QString());
     m_workingDirectory.reset();
 }
 
@@ -216,6 +222,80 @@ void TestDialogSend::closeEndsSendingBeforeSignal()
 
     QCOMPARE(sendingAtSignal, QList<bool>{false});
     QVERIFY(dialog.isVisible());
+}
+
+void TestDialogSend::escapeOrCloseEndsLikeTheCloseButton_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("sendingBefore");
+
+    QTest::newRow("Escape while sending") << true << true;
+    QTest::newRow("Escape while idle") << true << false;
+    QTest::newRow("close() while sending") << false << true;
+    QTest::newRow("close() while idle") << false << false;
+}
+
+void TestDialogSend::escapeOrCloseEndsLikeTheCloseButton()
+{
+    QFETCH(bool, byEscape);
+    QFETCH(bool, sendingBefore);
+    Dialog_Send dialog("A", onePlan, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (sendingBefore)
+        QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_send"), Qt::LeftButton);
+    QCOMPARE(dialog.sending, sendingBefore);
+    QList<bool> sendingAtSignal;
+    connect(&dialog, &Dialog_Send::dialogClose, this, [&] { sendingAtSignal.append(dialog.sending); });
+
+    if (byEscape)
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    else
+        dialog.close();
+
+    QCOMPARE(sendingAtSignal, QList<bool>{false});
+    QVERIFY(!dialog.sending);
+}
+
+void TestDialogSend::missingLibrary_givesNoTargetsUntilRefreshFindsIt()
+{
+    QVERIFY(writeGroups("one|1\ntwo|2"));
+    const QString installed =
+        m_workingDirectory->filePath(ExternalPrograms::sharedLibraryFileName("ZAVadoVevivav"));
+    ExternalPrograms::setMassTextingLibrary(installed);
+    Dialog_Send dialog("A", {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* refresh = dialog.findChild<QToolButton*>("toolButton_flush");
+    QVERIFY(targetBoxes(dialog).isEmpty());
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QVERIFY(targetBoxes(dialog).isEmpty());
+
+    // The library turns up where the dialog looks for it: the next refresh loads it.
+    QVERIFY(QFile::copy(ExternalPrograms::helperLibrary("ZAVadoVevivav"), installed));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+
+    QCOMPARE(texts(targetBoxes(dialog)), (QStringList{"one", "two"}));
+}
+
+void TestDialogSend::libraryWithoutTheExport_leavesTargetsUnchanged()
+{
+    QVERIFY(writeGroups("one|1\ntwo|2"));
+    const QString library = ExternalPrograms::helperLibrary("NoGroupWindows");
+    QVERIFY(QFileInfo(library).isAbsolute());
+    ExternalPrograms::setMassTextingLibrary(library);
+    Dialog_Send dialog("A", {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(targetBoxes(dialog).isEmpty());
+    dialog.createCheckBoxes(dialog.findChild<QVBoxLayout*>("verticalLayout_items"), {"earlier|9"});
+    const QList<QCheckBox*> earlier = targetBoxes(dialog);
+    earlier.first()->setChecked(true);
+
+    QTest::mouseClick(dialog.findChild<QToolButton*>("toolButton_flush"), Qt::LeftButton);
+
+    QCOMPARE(targetBoxes(dialog), earlier);
+    QVERIFY(earlier.first()->isChecked());
 }
 
 void TestDialogSend::staysInsideMainWindowWhenDragged_data()

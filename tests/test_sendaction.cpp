@@ -41,6 +41,9 @@ private slots:
     void dialogGetsPressedPlansInOrderAndTheTabLetter();
     void newDraw_sendsOnceWhileSendingAndNeverWhileIdle_data();
     void newDraw_sendsOnceWhileSendingAndNeverWhileIdle();
+    void dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore_data();
+    void dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore();
+    void resetWhileSendingWithADrawPending_sendsNothing();
 
 private:
     void press(const QString& name);
@@ -184,6 +187,78 @@ void TestSendAction::newDraw_sendsOnceWhileSendingAndNeverWhileIdle()
     });
     QTest::qWait(300);
     QCOMPARE(jobsInOutbox(), sending ? 2 : 0);
+}
+
+void TestSendAction::dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("sending");
+
+    QTest::newRow("Escape while sending") << true << true;
+    QTest::newRow("Escape while idle") << true << false;
+    QTest::newRow("close() while sending") << false << true;
+    QTest::newRow("close() while idle") << false << false;
+}
+
+void TestSendAction::dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore()
+{
+    QFETCH(bool, byEscape);
+    QFETCH(bool, sending);
+    press(QStringLiteral("P1"));
+    QTRY_VERIFY(!m_window->planText().isEmpty());
+    QPointer<Dialog_Send> closed;
+    QTimer::singleShot(0, this, [&] {
+        closed = m_window->sendDialog();
+        if (!closed)
+            return;
+        if (sending)
+            QTest::mouseClick(closed->findChild<QPushButton*>(QStringLiteral("pushButton_send")),
+                              Qt::LeftButton);
+        if (byEscape)
+            QTest::keyClick(closed.data(), Qt::Key_Escape);
+        else
+            closed->close();
+    });
+    m_window->widget_send_clicked();
+
+    QVERIFY(!m_window->sendDialog());
+    QTRY_VERIFY(closed.isNull());
+    QTRY_COMPARE(jobsInOutbox(), sending ? 1 : 0);
+    // A send writes its job before it starts the sender: no job file, no send.
+    QFile::remove(QStringLiteral("fzconfig.ini"));
+    newDrawCaughtUp();
+    QVERIFY(!QFile::exists(QStringLiteral("fzconfig.ini")));
+
+    // The action opens one new dialog, the only one there is.
+    withSendDialog([&](Dialog_Send& dialog) {
+        QCOMPARE(m_window->findChildren<Dialog_Send*>(), QList<Dialog_Send*>{&dialog});
+        QVERIFY(!dialog.sending);
+    });
+}
+
+void TestSendAction::resetWhileSendingWithADrawPending_sendsNothing()
+{
+    press(QStringLiteral("P1"));
+    QTRY_VERIFY(!m_window->planText().isEmpty());
+    withSendDialog([&](Dialog_Send& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
+        QTRY_COMPARE(jobsInOutbox(), 1);
+        QVERIFY(QFile::remove(QStringLiteral("fzconfig.ini")));
+        m_window->updateTimeSecond(0);
+        m_window->updateTimeLabel();
+        m_window->setItems({QStringLiteral("20190101023_54321"), QStringLiteral("20190101022_11111")});
+        m_window->setItems({QStringLiteral("20190101024_13579")});
+        QVERIFY(m_window->isDrawPending());
+
+        // A resize releases every plan button while the draw is pending.
+        QResizeEvent resize(m_window->size(), m_window->size());
+        QApplication::sendEvent(m_window.get(), &resize);
+
+        QVERIFY(!m_window->findChildren<PushButtonPlanId*>().first()->isPressed());
+        QVERIFY(!QFile::exists(QStringLiteral("fzconfig.ini")));
+        QVERIFY(dialog.sending);
+    });
+    QCOMPARE(jobsInOutbox(), 1);
 }
 
 QTEST_MAIN(TestSendAction)

@@ -4,6 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+QString massTextingLibraryInUse;
+
+} // namespace
+
 namespace ExternalPrograms {
 
 QString helperProgram(const QString& baseName)
@@ -28,7 +34,14 @@ QString helperLibrary(const QString& baseName)
 
 QString massTextingLibrary()
 {
+    if (!massTextingLibraryInUse.isEmpty())
+        return massTextingLibraryInUse;
     return helperLibrary(QStringLiteral("ZAVadoVevivav"));
+}
+
+void setMassTextingLibrary(const QString& library)
+{
+    massTextingLibraryInUse = library;
 }
 
 QString messageSender()

@@ -26,6 +26,10 @@ QString helperLibrary(const QString& baseName);
 // The mass-texting library that lists the open group-chat windows.
 QString massTextingLibrary();
 
+// Makes massTextingLibrary() give library instead (tests load libraries of their own); an empty
+// text gives the usual library again.
+void setMassTextingLibrary(const QString& library);
+
 // The message sender program that delivers a send job.
 QString messageSender();
 

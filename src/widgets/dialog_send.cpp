@@ -221,6 +221,10 @@ bool Dialog_Send::startSender(const QString& format)
 
 void Dialog_Send::flushContainter()
 {
+    // QLibrary does not try a library again once loading it failed; naming it anew does, so a
+    // library installed since is found by the refresh button.
+    if (!library->isLoaded())
+        library->setFileName(ExternalPrograms::massTextingLibrary());
     using GetWindowsInfo = const char* (*)();
     const auto getWindowsInfo = reinterpret_cast<GetWindowsInfo>(library->resolve("GetWindowsInfo"));
     if (!getWindowsInfo)
@@ -259,6 +263,12 @@ void Dialog_Send::on_pushButton_close_clicked()
 {
     sending = false;
     emit dialogClose();
+}
+
+void Dialog_Send::reject()
+{
+    on_pushButton_close_clicked();
+    QDialog::reject();
 }
 
 void Dialog_Send::moveEvent(QPoint step)

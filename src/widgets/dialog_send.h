@@ -58,6 +58,11 @@ public:
     // Set between a press of "发送" and the next press (or "关闭").
     bool sending;
 
+public slots:
+    // Escape, close() and the window manager's close end the dialog the way "关闭" does, so no
+    // hidden dialog goes on sending after each draw.
+    void reject() override;
+
 signals:
     void dialogClose();
 
