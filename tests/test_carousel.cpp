@@ -137,6 +137,10 @@ private slots:
         QTest::newRow("user name only") << "https://user@example.com/" << false;
         QTest::newRow("relative") << "example.com/ad" << false;
         QTest::newRow("space in host") << "http://exa mple.com/" << false;
+        QTest::newRow("space in path") << "http://example.com/a b.png" << true;
+        QTest::newRow("bare percent") << "http://example.com/100%.png" << true;
+        QTest::newRow("bar in path") << "https://example.com/a|b.png" << true;
+        QTest::newRow("brace and caret in query") << "https://example.com/ad?x={1}^2" << true;
     }
 
     void serviceTextOpensOnlyAsWebAddress()
@@ -146,6 +150,9 @@ private slots:
         QCOMPARE(!WebLink::fromServiceText(text).isEmpty(), accepted);
         QCOMPARE(!WebLink::open(text).isEmpty(), accepted);
         QCOMPARE(opened.urls.size(), accepted ? 1 : 0);
+        // What the browser gets is a well-formed address, its odd characters percent-encoded.
+        if (accepted)
+            QVERIFY(QUrl::fromEncoded(opened.urls.first().toEncoded(), QUrl::StrictMode).isValid());
     }
 
     void twoAdvertisementsGiveTwoIndicatorsAndACopyPage()

@@ -69,6 +69,8 @@ private slots:
                                           << "/img/d.gif" << false;
         QTest::newRow("png ending") << "/img/e.png"
                                     << "/img/e.png" << false;
+        QTest::newRow("space and bare percent in the name") << "/img/e f 100%.png"
+                                                            << "/img/e f 100%.png" << false;
     }
 
     void onlyAddressesEndingInGifAreAnimated()

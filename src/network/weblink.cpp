@@ -6,7 +6,7 @@ namespace WebLink {
 
 QUrl fromServiceText(const QString& text)
 {
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url(text, QUrl::TolerantMode);
     const QString scheme = url.scheme();
     const bool isWeb = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     if (!url.isValid() || !isWeb || url.host().isEmpty() || !url.userInfo().isEmpty())

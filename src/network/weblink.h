@@ -8,8 +8,9 @@
 // plain web addresses are followed, never local files, custom schemes or addresses with user info.
 namespace WebLink {
 
-// text parsed strictly as an http or https URL with a host and without user info; anything else
-// gives an empty URL.
+// text parsed tolerantly as an http or https URL with a host and without user info (a space, a
+// bare "%" or a "|" in the address is percent-encoded, as browsers do); anything else gives an
+// empty URL.
 QUrl fromServiceText(const QString& text);
 
 // Opens text in the desktop's browser when fromServiceText accepts it and returns the URL handed to
