@@ -128,6 +128,7 @@ void TestAutoLogin::userActionDuringTheDelay_cancelsAutoLogin()
     login.show();
     QPointer<QTimer> timer = login.autoLoginTimer();
     QVERIFY(timer);
+    const int delay = timer->remainingTime();
     auto* target = login.findChild<QAbstractButton*>(clicked);
     QVERIFY(target);
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, target->height() / 2));
@@ -138,6 +139,9 @@ void TestAutoLogin::userActionDuringTheDelay_cancelsAutoLogin()
     QTRY_COMPARE(m_service->requests(kLoginPath).size(), byHand);
     if (byHand)
         QTRY_VERIFY(login.mainWindow());
+    // Past the moment the automatic login was due, it has still not come.
+    QTest::qWait(delay + 500);
+    QCOMPARE(m_service->requests(kLoginPath).size(), byHand);
     delete login.mainWindow();
 }
 

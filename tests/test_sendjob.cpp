@@ -29,6 +29,7 @@ private slots:
     void keepsChineseMessageAndOtherGroups();
     void secondSendReplacesFirstJob();
     void senderFindsJobWrittenBeforeItStarts();
+    void unwritableJobStartsNoSender_data();
     void unwritableJobStartsNoSender();
     void senderWithoutJobFails();
 
@@ -183,13 +184,42 @@ void TestSendJob::senderFindsJobWrittenBeforeItStarts()
     QCOMPARE(QDir("outbox").entryList({"*.png"}, QDir::Files).size(), 1);
 }
 
+void TestSendJob::unwritableJobStartsNoSender_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a folder in place of the file") << true;
+    QTest::newRow("a read-only file holding an older job") << false;
+}
+
 void TestSendJob::unwritableJobStartsNoSender()
 {
-    QVERIFY(QDir().mkdir("fzconfig.ini"));
+    QFETCH(bool, folder);
+    std::unique_ptr<ReadOnlyFile> readOnly;
+    if (folder) {
+        QVERIFY(QDir().mkdir("fzconfig.ini"));
+    } else {
+        {
+            QSettings older("fzconfig.ini", QSettings::IniFormat);
+            older.setValue("MsgSender/IDS", QByteArray("99,").toBase64());
+            older.setValue("MsgSender/MSG", QByteArray("older job").toBase64());
+            older.setValue("MsgSender/format", QByteArray("text").toBase64());
+        }
+        readOnly = std::make_unique<ReadOnlyFile>("fzconfig.ini");
+        QVERIFY(readOnly->holds());
+    }
     Dialog_Send dialog("A", onePlan, nullptr);
-    dialog.sendPlans(onePlan);
 
+    dialog.sendPlans(onePlan);
     QVERIFY(!dialog.startSender("text"));
+
+    // A sender started now delivers what the file holds; one started by the dialog would have
+    // delivered it too, before this one.
+    QProcess sender;
+    sender.start(ExternalPrograms::messageSender(), QStringList());
+    QVERIFY(sender.waitForFinished(20000));
+    QTest::qWait(300);
+    QCOMPARE(readOutbox().count("--- job "), folder ? 0 : 1);
+    QCOMPARE(readOutbox().contains("older job"), !folder);
 }
 
 void TestSendJob::senderWithoutJobFails()

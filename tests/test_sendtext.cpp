@@ -72,13 +72,13 @@ void TestSendText::composesMessage_data()
     QTest::addColumn<QString>("periodText");
     QTest::addColumn<QString>("plannerText");
     QTest::addColumn<bool>("withDrawNumber");
-    QTest::addColumn<QString>("draw");
+    QTest::addColumn<QStringList>("draws"); // given to the dialog one after the other
     QTest::addColumn<QString>("closingWords");
     QTest::addColumn<QString>("expected");
 
     const QList<QJsonArray> three{threeRows};
     const QList<QJsonArray> eighty{numberedRows(80)};
-    const QString noDraw;
+    const QStringList noDraw;
 
     QTest::newRow("three rows with count 50, oldest first")
         << three << "50"
@@ -121,25 +121,33 @@ void TestSendText::composesMessage_data()
         << QString(threeRowsBlock + "谢谢关注\n下期再见 \r\n");
     QTest::newRow("draw-number line after the plans, before the closing words")
         << three << "50"
-        << "A计划" << true << "20240501042_12345"
-        << "谢谢" << QString(threeRowsBlock + "重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n谢谢\r\n");
+        << "A计划" << true << QStringList{"20240501042_12345"} << "谢谢"
+        << QString(threeRowsBlock + "重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n谢谢\r\n");
     QTest::newRow("draw-number line without a known draw")
         << three << "50"
         << "A计划" << true << noDraw << QString()
         << QString(threeRowsBlock + "重庆时时彩 第【】期 开奖号码【】\r\n");
-    QTest::newRow("draw without exactly one _ is ignored")
+    QTest::newRow("draw without exactly one _ keeps the previous draw")
         << three << "50"
-        << "A计划" << true << "2024_0501_12345" << QString()
-        << QString(threeRowsBlock + "重庆时时彩 第【】期 开奖号码【】\r\n");
+        << "A计划" << true << QStringList{"20240501041_54321", "2024_0501_12345"} << QString()
+        << QString(threeRowsBlock + "重庆时时彩 第【20240501041】期 开奖号码【54321】\r\n");
+    QTest::newRow("empty draw text keeps the previous draw")
+        << three << "50"
+        << "A计划" << true << QStringList{"20240501041_54321", ""} << QString()
+        << QString(threeRowsBlock + "重庆时时彩 第【20240501041】期 开奖号码【54321】\r\n");
+    QTest::newRow("a newer draw replaces the previous one")
+        << three << "50"
+        << "A计划" << true << QStringList{"20240501041_54321", "20240501042_12345"} << QString()
+        << QString(threeRowsBlock + "重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n");
     QTest::newRow("markers in the service's texts are copied as they are")
         << QList<QJsonArray>{{row("%1", "%2注", "%3", "%4", "1"), row("%5", "%2", "%1", "%3", "0")}} << "50"
-        << "%1" << true << "%2_%1" << QString()
+        << "%1" << true << QStringList{"%2_%1"} << QString()
         << QString(blockStart + "%5 %1%2 【%1 】 %3期 错\r\n%1 %1%2注 %4期 中\r\n\r\n%3\r\n\r\n" + blockEnd +
                    "重庆时时彩 第【%2】期 开奖号码【%1】\r\n");
     QTest::newRow("no plans leave the draw line and closing words")
         << QList<QJsonArray>{} << "50"
-        << "A计划" << true << "20240501042_12345"
-        << "谢谢" << QStringLiteral("重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n谢谢\r\n");
+        << "A计划" << true << QStringList{"20240501042_12345"} << "谢谢"
+        << QStringLiteral("重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n谢谢\r\n");
     QTest::newRow("no plans and no options give an empty message")
         << QList<QJsonArray>{} << "50"
         << "A计划" << false << noDraw << QString() << QString();
@@ -151,7 +159,7 @@ void TestSendText::composesMessage()
     QFETCH(QString, periodText);
     QFETCH(QString, plannerText);
     QFETCH(bool, withDrawNumber);
-    QFETCH(QString, draw);
+    QFETCH(QStringList, draws);
     QFETCH(QString, closingWords);
     QFETCH(QString, expected);
 
@@ -160,7 +168,8 @@ void TestSendText::composesMessage()
     dialog.findChild<QLineEdit*>("lineEdit_plan_name")->setText(plannerText);
     dialog.findChild<QCheckBox*>("checkBox_3")->setChecked(withDrawNumber);
     dialog.findChild<QTextEdit*>("textEdit_end")->setPlainText(closingWords);
-    dialog.setLatestDraw(draw);
+    for (const QString& draw : draws)
+        dialog.setLatestDraw(draw);
 
     dialog.sendPlans(plans);
 

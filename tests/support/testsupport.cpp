@@ -5,7 +5,39 @@
 #include "scriptedservice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Turns CAP_DAC_OVERRIDE, root's power to write any file, on or off in the calling thread's
+// effective set; it stays permitted, so it can be turned on again. False where there is no such
+// power to turn off.
+bool setFileOverride(bool on)
+{
+#ifdef Q_OS_LINUX
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const __u32 bit = 1u << CAP_DAC_OVERRIDE;
+    if (!(data[0].permitted & bit))
+        return false;
+    data[0].effective = on ? data[0].effective | bit : data[0].effective & ~bit;
+    return syscall(SYS_capset, &header, data) == 0;
+#else
+    Q_UNUSED(on);
+    return false;
+#endif
+}
+
+} // namespace
 
 namespace TestSupport {
 
@@ -24,6 +56,26 @@ WorkingDirectory::WorkingDirectory() : m_previous(QDir::currentPath())
 WorkingDirectory::~WorkingDirectory()
 {
     QDir::setCurrent(m_previous);
+}
+
+ReadOnlyFile::ReadOnlyFile(const QString& path) : m_path(path), m_permissions(QFile::permissions(path))
+{
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup |
+                                      QFileDevice::ReadOther);
+    m_overrideSetAside = setFileOverride(false);
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (m_overrideSetAside)
+        setFileOverride(true);
+    QFile::setPermissions(m_path, m_permissions);
+}
+
+bool ReadOnlyFile::holds() const
+{
+    QFile file(m_path);
+    return file.exists() && !file.open(QIODevice::ReadWrite);
 }
 
 MessageBoxRecorder::MessageBoxRecorder()

@@ -3,6 +3,7 @@
 
 #include "widgets/messagebox.h"
 
+#include <QFileDevice>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -26,6 +27,26 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
+};
+
+// Makes a file read-only while it lives, also for a test run as root: on Linux the thread's power to
+// write files regardless of their permissions is set aside meanwhile. The permissions and that
+// power come back afterwards.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // The file exists and cannot be opened for writing.
+    bool holds() const;
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_permissions;
+    bool m_overrideSetAside = false;
 };
 
 // Collects the information boxes shown while it lives instead of showing them.
