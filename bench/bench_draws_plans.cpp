@@ -60,6 +60,8 @@ void BenchDrawsPlans::setItemsWithOneNewDraw()
     for (const ReplyJson::Draw& draw : draws)
         history.append(draw.first + QLatin1Char('_') + draw.second);
     window.setItems(history);
+    // The history is laid out and painted before the first measured draw.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Two draws in turn, so that every call brings a draw other than the newest one.

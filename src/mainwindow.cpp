@@ -244,20 +244,24 @@ QString MainWindow::displayPeriod(const QString& period)
     return shown;
 }
 
+// The rows stay from draw to draw and are refilled in place: rebuilding them would parse their style
+// sheets again at every draw. Rows beyond the records go with deferred deletion; new rows are built
+// hidden and shown together at the end, so the list does not flicker while it grows.
 void MainWindow::initHistoryWidget(QVBoxLayout* layout, const QStringList& records)
 {
-    for (widget_history_OpenCode* row : qAsConst(m_historyRows))
-        row->deleteLater();
-    m_historyRows.clear();
-    for (int i = 0; i < records.size(); ++i) {
+    while (m_historyRows.size() > records.size())
+        m_historyRows.takeLast()->deleteLater();
+    for (int i = 0; i < m_historyRows.size(); ++i)
+        m_historyRows.at(i)->setRecord(records.at(i));
+    const int kept = m_historyRows.size();
+    for (int i = kept; i < records.size(); ++i) {
         auto* row = new widget_history_OpenCode(records.at(i), static_cast<quint8>(i % 256), nullptr);
         m_historyRows.append(row);
         row->hide();
         layout->addWidget(row);
     }
-    // Shown together at the end, so the list does not flicker while it grows.
-    for (widget_history_OpenCode* row : qAsConst(m_historyRows))
-        row->show();
+    for (int i = kept; i < m_historyRows.size(); ++i)
+        m_historyRows.at(i)->show();
 }
 
 void MainWindow::updateTimeSecond(quint32 u_timeSecond)

@@ -52,6 +52,7 @@ private:
         return m_window->findChild<QLabel*>(QLatin1String(name))->text();
     }
     int historyRows() const;
+    QStringList shownPeriods() const;
 
     std::unique_ptr<ScriptedService> m_service;
     std::unique_ptr<TestSupport::WorkingDirectory> m_workDir;
@@ -86,6 +87,16 @@ int TestDrawCycle::historyRows() const
     for (auto* row : m_window->findChildren<widget_history_OpenCode*>())
         visible += row->isVisibleTo(m_window.get()) ? 1 : 0;
     return visible;
+}
+
+// The period labels of the history rows, top to bottom.
+QStringList TestDrawCycle::shownPeriods() const
+{
+    QStringList periods;
+    auto* layout = m_window->findChild<QVBoxLayout*>(QStringLiteral("verticalLayout_10"));
+    for (int i = 0; i < layout->count(); ++i)
+        periods << layout->itemAt(i)->widget()->findChild<QLabel*>(QStringLiteral("label"))->text();
+    return periods;
 }
 
 void TestDrawCycle::countdown_data()
@@ -191,6 +202,17 @@ void TestDrawCycle::newRecord_keepsTheListLength()
     QCOMPARE(label("label_currentPeriod"), QStringLiteral("20190101-051"));
     QTRY_COMPARE(m_window->findChildren<widget_history_OpenCode*>().size(), 50);
     QCOMPARE(historyRows(), 50);
+    QStringList periods;
+    for (const QString& record : m_window->drawList())
+        periods << record.section(QLatin1Char('_'), 0, 0).right(3);
+    QCOMPARE(shownPeriods(), periods);
+    QCOMPARE(periods.first(), QStringLiteral("051"));
+
+    // A shorter full history leaves exactly its rows.
+    m_window->setItems(records(3));
+    QTRY_COMPARE(m_window->findChildren<widget_history_OpenCode*>().size(), 3);
+    QCOMPARE(historyRows(), 3);
+    QCOMPARE(shownPeriods(), (QStringList{"050", "049", "048"}));
 }
 
 void TestDrawCycle::oneRecordOnAnEmptyList_makesOneRow()

@@ -137,11 +137,19 @@ void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint()
     QFETCH(QString, numbers);
     QFETCH(QString, frameStyle);
 
-    widget_history_OpenCode row(record, quint8(index));
+    // The history refills its rows in place: a row that showed a longer record or a record without
+    // numbers before must end up exactly as a fresh one.
+    widget_history_OpenCode fresh(record, quint8(index));
+    widget_history_OpenCode afterLonger(QStringLiteral("20190101022_9876543210"), quint8(index));
+    widget_history_OpenCode afterBroken(QStringLiteral("broken"), quint8(index));
+    afterLonger.setRecord(record);
+    afterBroken.setRecord(record);
 
-    QCOMPARE(row.findChild<QLabel*>("label")->text(), period);
-    QCOMPARE(rowNumbers(row), numbers);
-    QCOMPARE(row.findChild<QFrame*>("frame")->styleSheet(), frameStyle);
+    for (const widget_history_OpenCode* row : {&fresh, &afterLonger, &afterBroken}) {
+        QCOMPARE(row->findChild<QLabel*>("label")->text(), period);
+        QCOMPARE(rowNumbers(*row), numbers);
+        QCOMPARE(row->findChild<QFrame*>("frame")->styleSheet(), frameStyle);
+    }
 }
 
 QTEST_MAIN(TestDrawWidgets)

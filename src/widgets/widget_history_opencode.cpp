@@ -1,35 +1,64 @@
 #include "widgets/widget_history_opencode.h"
 
 #include "ui_widget_history_opencode.h"
+#include "widgets/historytextlabel.h"
+#include "widgets/stylesheetchange.h"
+
+namespace {
+
+const QString numberStyle =
+    QStringLiteral("QLabel{background-color:rgba(0,0,0,0);color:#4ab7a6;font:14px;font-weight:bold;} "
+                   "QLabel:hover{background-color:#4377e4;color:white;border-radius:4px;}");
+
+} // namespace
 
 widget_history_OpenCode::widget_history_OpenCode(const QString& text, quint8 index, QWidget* parent)
-    : QWidget(parent), ui(new Ui::widget_history_OpenCode)
+    : QWidget(parent), ui(new Ui::widget_history_OpenCode), m_index(index)
 {
     ui->setupUi(this);
-    const QStringList parts = text.split('_', Qt::KeepEmptyParts, Qt::CaseSensitive);
-    if (parts.size() < 2) {
-        return;
-    }
-    m_period = parts.at(0).right(3);
-    m_numbers = parts.at(1);
-    // Alternating tints, the newest row taking the lighter one.
-    m_background = index % 2 ? "rgba(255, 247, 234,190)" : "rgba(251, 251, 251,90)";
-    ui->frame->setStyleSheet(QString("QFrame{background:%1;border-radius:0px;}").arg(m_background));
-    ui->label->setText(m_period);
-    if (m_numbers.size() <= 2) {
-        return;
-    }
-    for (const QChar number : qAsConst(m_numbers)) {
-        auto* label = new QLabel(number, ui->frame);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(
-            "QLabel{background-color:rgba(0,0,0,0);color:#4ab7a6;font:14px;font-weight:bold;} "
-            "QLabel:hover{background-color:#4377e4;color:white;border-radius:4px;}");
-        ui->horizontalLayout_2->addWidget(label);
-    }
+    m_designFrameStyle = ui->frame->styleSheet();
+    setRecord(text);
 }
 
 widget_history_OpenCode::~widget_history_OpenCode()
 {
     delete ui;
+}
+
+void widget_history_OpenCode::setRecord(const QString& text)
+{
+    const QStringList parts = text.split('_', Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (parts.size() < 2) {
+        // A record without numbers leaves the row as the form draws it.
+        m_period.clear();
+        m_numbers.clear();
+        m_background.clear();
+        setStyleSheetIfChanged(ui->frame, m_designFrameStyle);
+        ui->label->clear();
+        setNumberCount(0);
+        return;
+    }
+    m_period = parts.at(0).right(3);
+    m_numbers = parts.at(1);
+    // Alternating tints, the newest row taking the lighter one.
+    m_background = m_index % 2 ? "rgba(255, 247, 234,190)" : "rgba(251, 251, 251,90)";
+    setStyleSheetIfChanged(ui->frame, QString("QFrame{background:%1;border-radius:0px;}").arg(m_background));
+    ui->label->setText(m_period);
+    setNumberCount(m_numbers.size() > 2 ? m_numbers.size() : 0);
+    for (int i = 0; i < m_numberLabels.size(); ++i)
+        m_numberLabels.at(i)->setText(m_numbers.at(i));
+}
+
+// Keeps the number labels the row has and adds or removes labels at the end.
+void widget_history_OpenCode::setNumberCount(int count)
+{
+    while (m_numberLabels.size() > count)
+        delete m_numberLabels.takeLast();
+    while (m_numberLabels.size() < count) {
+        auto* label = new HistoryTextLabel(ui->frame);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(numberStyle);
+        ui->horizontalLayout_2->addWidget(label);
+        m_numberLabels.append(label);
+    }
 }

@@ -3,12 +3,14 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace Ui {
 class widget_history_OpenCode;
 }
 
 // One row of the draw history: the short period and the drawn numbers, tinted by its row index.
-// A row is built once and never changes.
+// The history keeps its rows from draw to draw and refills each with the record now at its index.
 class widget_history_OpenCode : public QWidget
 {
     Q_OBJECT
@@ -18,11 +20,20 @@ public:
     explicit widget_history_OpenCode(const QString& text, quint8 index, QWidget* parent = nullptr);
     ~widget_history_OpenCode() override;
 
+    // Shows text as a row built with it at this row's index would show it. Style sheets are set
+    // only where they change: parsing them is what a row costs.
+    void setRecord(const QString& text);
+
 private:
+    void setNumberCount(int count);
+
     Ui::widget_history_OpenCode* ui;
     QString m_period;
     QString m_numbers;
     QString m_background;
+    quint8 m_index;
+    QString m_designFrameStyle;
+    QList<QLabel*> m_numberLabels;
 };
 
 #endif // WIDGET_HISTORY_OPENCODE_H

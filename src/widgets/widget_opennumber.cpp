@@ -1,6 +1,7 @@
 #include "widgets/widget_opennumber.h"
 
 #include "ui_widget_opennumber.h"
+#include "widgets/stylesheetchange.h"
 
 Widget_OpenNumber::Widget_OpenNumber(QWidget* parent) : QWidget(parent), ui(new Ui::Widget_OpenNumber)
 {
@@ -17,17 +18,17 @@ Widget_OpenNumber::~Widget_OpenNumber()
 }
 
 // A hidden ball takes no room, so the strip is exactly as long as the number text; numbers beyond
-// the last ball are not shown.
+// the last ball are not shown. Only balls whose visibility changes are shown or hidden: each change
+// lays the window out again.
 void Widget_OpenNumber::setData(QString str)
 {
-    hideBalls();
     const QStringList parts = str.split('_', Qt::KeepEmptyParts, Qt::CaseSensitive);
-    if (parts.size() == 2) {
-        const QString& numbers = parts.at(1);
-        for (int i = 0; i < numbers.size() && i < m_balls.size(); ++i) {
-            m_balls.at(i)->setText(numbers.at(i));
-            m_balls.at(i)->show();
-        }
+    const QString numbers = parts.size() == 2 ? parts.at(1) : QString();
+    for (int i = 0; i < m_balls.size(); ++i) {
+        QLabel* ball = m_balls.at(i);
+        if (i < numbers.size())
+            ball->setText(numbers.at(i));
+        ball->setHidden(i >= numbers.size());
     }
     applyBallStyle();
 }
@@ -41,8 +42,8 @@ void Widget_OpenNumber::hideBalls()
 
 void Widget_OpenNumber::applyBallStyle()
 {
-    for (QLabel* ball : qAsConst(m_balls)) {
-        ball->setStyleSheet(
-            "QLabel{border-image:url(:/images/num_background.png);color:white;border-radius:0px;}");
-    }
+    const QString style =
+        QStringLiteral("QLabel{border-image:url(:/images/num_background.png);color:white;border-radius:0px;}");
+    for (QLabel* ball : qAsConst(m_balls))
+        setStyleSheetIfChanged(ball, style);
 }

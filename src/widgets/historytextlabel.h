@@ -1,0 +1,48 @@
+#ifndef HISTORYTEXTLABEL_H
+#define HISTORYTEXTLABEL_H
+
+#include <QHash>
+#include <QLabel>
+
+// A label of the draw history. Every draw refills the history's labels, and each new text makes the
+// layout ask for the label's size hints, which QLabel computes by laying the text out anew. The
+// history shows few distinct texts (digits, three-digit periods), so the hints are kept per text,
+// font, style sheet and alignment and shared by all history labels, whose margin and indent stay at
+// their defaults.
+class HistoryTextLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit HistoryTextLabel(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    struct Look
+    {
+        QString text;
+        QString styleSheet;
+        uint font;
+        int alignment;
+        bool operator==(const Look& other) const
+        {
+            return font == other.font && alignment == other.alignment && text == other.text &&
+                   styleSheet == other.styleSheet;
+        }
+    };
+
+private:
+    struct Hints
+    {
+        QSize size;
+        QSize minimum;
+    };
+    const Hints& hints() const;
+
+    static QHash<Look, Hints> s_hints;
+};
+
+uint qHash(const HistoryTextLabel::Look& look, uint seed = 0);
+
+#endif // HISTORYTEXTLABEL_H

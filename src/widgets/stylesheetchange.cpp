@@ -1,0 +1,9 @@
+#include "widgets/stylesheetchange.h"
+
+#include <QWidget>
+
+void setStyleSheetIfChanged(QWidget* widget, const QString& styleSheet)
+{
+    if (widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}
