@@ -9,6 +9,12 @@
 
 namespace Deployment {
 
+namespace {
+
+QString notedCaFile;
+
+} // namespace
+
 void load(const QString& iniPath)
 {
     QSettings ini(iniPath, QSettings::IniFormat);
@@ -19,8 +25,15 @@ void load(const QString& iniPath)
         ini.value(QStringLiteral("officialSiteUrl"), GlobalVariable::officialSiteUrl).toString();
     const QString caFile = ini.value(QStringLiteral("caCertificates")).toString();
     ini.endGroup();
-    if (!caFile.isEmpty())
-        trustCaCertificates(QDir::current().absoluteFilePath(caFile));
+    notedCaFile = caFile.isEmpty() ? QString() : QDir::current().absoluteFilePath(caFile);
+}
+
+void trustNotedCaCertificates()
+{
+    if (notedCaFile.isEmpty())
+        return;
+    trustCaCertificates(notedCaFile);
+    notedCaFile.clear();
 }
 
 bool trustCaCertificates(const QString& pemPath)

@@ -8,9 +8,13 @@
 // service.
 namespace Deployment {
 
-// Reads group "Deployment" of iniPath into GlobalVariable and trusts the certificates named by
-// "caCertificates" (a relative path is taken from the working directory).
+// Reads group "Deployment" of iniPath into GlobalVariable and notes the certificates named by
+// "caCertificates" (a relative path is taken from the working directory) for trustNotedCaCertificates.
 void load(const QString& iniPath);
+
+// Trusts the certificates that load noted, once. Parsing them loads the TLS library, which only the
+// draw history needs: its requests call this, so the login window does not wait for it.
+void trustNotedCaCertificates();
 
 // Makes HTTPS requests trust the certificates of pemPath in addition to the system's roots.
 // Certificate verification itself stays on. Returns false when the file holds no certificate.

@@ -251,8 +251,12 @@ void MainWindow::initHistoryWidget(QVBoxLayout* layout, const QStringList& recor
 {
     while (m_historyRows.size() > records.size())
         m_historyRows.takeLast()->deleteLater();
+    // One repaint of the whole list costs less than one for each label that changed.
+    QWidget* list = ui->scrollAreaWidgetContents_2;
+    list->setUpdatesEnabled(false);
     for (int i = 0; i < m_historyRows.size(); ++i)
         m_historyRows.at(i)->setRecord(records.at(i));
+    list->setUpdatesEnabled(true);
     const int kept = m_historyRows.size();
     for (int i = kept; i < records.size(); ++i) {
         auto* row = new widget_history_OpenCode(records.at(i), static_cast<quint8>(i % 256), nullptr);

@@ -1,11 +1,15 @@
 #include "clientstartup.h"
+#include "deployment.h"
 #include "globalvariable.h"
+#include "scriptedservice.h"
 #include "testsupport.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QtTest>
 
 #include <memory>
@@ -17,6 +21,7 @@ class TestClientStartup : public QObject
 
 private slots:
     void preparesIconTranslationsAndDeployment();
+    void trustsTheDeploymentCaOnlyWhenAsked();
 };
 
 namespace {
@@ -56,6 +61,25 @@ void TestClientStartup::preparesIconTranslationsAndDeployment()
 
     GlobalVariable::serviceHost = previousHost;
     GlobalVariable::officialSiteUrl = previousSite;
+}
+
+// The CA of the deployment file is parsed at the first history request, not before the login window.
+void TestClientStartup::trustsTheDeploymentCaOnlyWhenAsked()
+{
+    TestSupport::WorkingDirectory workingDirectory;
+    QVERIFY(QFile::copy(ScriptedService::caCertificatePath(), workingDirectory.filePath(QStringLiteral("ca.pem"))));
+    QFile ini(workingDirectory.filePath(QStringLiteral("deployment.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Deployment]\ncaCertificates=ca.pem\n");
+    ini.close();
+    const QSslCertificate ca = QSslCertificate::fromPath(ScriptedService::caCertificatePath()).value(0);
+    QVERIFY(!ca.isNull());
+    const auto trusted = [&] { return QSslConfiguration::defaultConfiguration().caCertificates().contains(ca); };
+
+    ClientStartup startup;
+    QVERIFY(!trusted());
+    Deployment::trustNotedCaCertificates();
+    QVERIFY(trusted());
 }
 
 QTEST_MAIN(TestClientStartup)

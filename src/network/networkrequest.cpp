@@ -1,5 +1,6 @@
 #include "network/networkrequest.h"
 
+#include "deployment.h"
 #include "globalvariable.h"
 #include "network/requestretry.h"
 #include "network/servicerequest.h"
@@ -78,6 +79,7 @@ QNetworkReply* NetWorkRequest::postHistory(int pageSize, const QString& tableNam
         QStringLiteral("https://") + GlobalVariable::serviceHost +
             QStringLiteral(":8443/VQLot/lot/type/pagelist?PageNum=1&PageSize=%1&table_name=%2"),
         {QString::number(pageSize), tableName});
+    Deployment::trustNotedCaCertificates();
     QNetworkReply* reply = ServiceRequest::post(m_historyManager, m_request, url);
     reply->setProperty(historySequence, ++m_historySent);
     return reply;

@@ -46,6 +46,7 @@ QString iconStyle(const char* image)
 LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWidget)
 {
     ui->setupUi(this);
+    m_backgroundStyle = ui->frame_6->styleSheet();
     m_version = 1.09;
     m_autoLoginTimer = nullptr;
     m_panelPosition = QPoint(390, 217);
@@ -263,6 +264,23 @@ void LoginWidget::onRequestUpdate(QNetworkReply* r)
     }
     m_mainWindow->show();
     close();
+    releaseWindowResources();
+}
+
+// Once the main window is up the login window stays closed for the rest of the run, yet it lives
+// until the program ends: its window buffer and its decoded background (several MiB each) are given
+// back, and made anew should it ever be shown again.
+void LoginWidget::releaseWindowResources()
+{
+    ui->frame_6->setStyleSheet(QString());
+    destroy();
+}
+
+void LoginWidget::showEvent(QShowEvent* event)
+{
+    if (ui->frame_6->styleSheet().isEmpty())
+        ui->frame_6->setStyleSheet(m_backgroundStyle);
+    QWidget::showEvent(event);
 }
 
 void LoginWidget::startUpdater()

@@ -44,6 +44,9 @@ private slots:
     void on_toolButton_clicked();
     void on_checkBox_autoLogin_clicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void initStyle();
     void loadSettings();
@@ -58,6 +61,7 @@ private:
     void cancelAutoLogin();
     void releaseManager(QNetworkReply* r);
     QNetworkAccessManager* newAccessManager(const char* replySlot);
+    void releaseWindowResources();
 
     Ui::LoginWidget* ui;
     QPoint m_panelPosition;
@@ -70,6 +74,7 @@ private:
     QString m_password;
     QTimer* m_autoLoginTimer = nullptr;
     double m_version = 1.09;
+    QString m_backgroundStyle;
 };
 
 #endif // LOGINWIDGET_H

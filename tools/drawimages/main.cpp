@@ -45,9 +45,10 @@ QPen roundPen(const QColor& colour, qreal width)
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// Opaque, so that it is stored without alpha: the login window decodes it at every start.
 QImage background()
 {
-    return painted(1280, 748, [](QPainter& p) {
+    const QImage image = painted(1280, 748, [](QPainter& p) {
         QLinearGradient sky(0, 0, 1280, 748);
         sky.setColorAt(0.0, QColor(72, 133, 237));
         sky.setColorAt(0.55, QColor(126, 182, 246));
@@ -69,6 +70,7 @@ QImage background()
             p.drawEllipse(glow.centre, glow.radius, glow.radius);
         }
     });
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 // The period dialog's shape: only the alpha matters, and it is set pixel by pixel so that the
