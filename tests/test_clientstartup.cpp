@@ -67,14 +67,17 @@ void TestClientStartup::preparesIconTranslationsAndDeployment()
 void TestClientStartup::trustsTheDeploymentCaOnlyWhenAsked()
 {
     TestSupport::WorkingDirectory workingDirectory;
-    QVERIFY(QFile::copy(ScriptedService::caCertificatePath(), workingDirectory.filePath(QStringLiteral("ca.pem"))));
+    QVERIFY(QFile::copy(ScriptedService::caCertificatePath(),
+                        workingDirectory.filePath(QStringLiteral("ca.pem"))));
     QFile ini(workingDirectory.filePath(QStringLiteral("deployment.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Deployment]\ncaCertificates=ca.pem\n");
     ini.close();
     const QSslCertificate ca = QSslCertificate::fromPath(ScriptedService::caCertificatePath()).value(0);
     QVERIFY(!ca.isNull());
-    const auto trusted = [&] { return QSslConfiguration::defaultConfiguration().caCertificates().contains(ca); };
+    const auto trusted = [&] {
+        return QSslConfiguration::defaultConfiguration().caCertificates().contains(ca);
+    };
 
     ClientStartup startup;
     QVERIFY(!trusted());

@@ -89,6 +89,25 @@ void ImageLabel::showAnimation(const QByteArray& body, bool downloaded)
         movie->setDevice(buffer);
     }
     movie->setScaledSize(size());
+    connect(movie, &QMovie::frameChanged, this, &ImageLabel::pauseWhileHidden);
     setMovie(movie);
     movie->start();
+}
+
+void ImageLabel::pauseWhileHidden()
+{
+    if (pausedWhileHidden || !visibleRegion().isEmpty())
+        return;
+    pausedWhileHidden = true;
+    movie()->setPaused(true);
+}
+
+// A paint event comes as soon as any part of the label is on screen again.
+void ImageLabel::paintEvent(QPaintEvent* event)
+{
+    if (pausedWhileHidden && movie()) {
+        pausedWhileHidden = false;
+        movie()->setPaused(false);
+    }
+    QLabel::paintEvent(event);
 }

@@ -13,6 +13,9 @@ class QNetworkReply;
 
 // A label that downloads one image and shows it stretched to its own size. Still images are decoded
 // in memory; animated GIFs are kept once in the cache folder "./tmp/gif" and played from there.
+// Every frame of a movie is decoded and scaled anew, so a movie whose label is off screen (a page
+// of the advertisement strip not shown, or a hidden window) is paused until the label is painted
+// again.
 class ImageLabel : public QLabel
 {
     Q_OBJECT
@@ -30,7 +33,12 @@ signals:
 public slots:
     void requestFinish(QNetworkReply* reply);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void pauseWhileHidden();
+
     void showStill(const QByteArray& body);
     void showAnimation(const QByteArray& body, bool downloaded);
 
@@ -38,6 +46,8 @@ private:
     QNetworkRequest request;
     std::unique_ptr<QNetworkAccessManager> manager;
     QPixmap pixmap;
+    // Set while the movie is paused because no part of the label was on screen.
+    bool pausedWhileHidden = false;
 };
 
 #endif // IMAGELABEL_H

@@ -42,8 +42,8 @@ void Widget_OpenNumber::hideBalls()
 
 void Widget_OpenNumber::applyBallStyle()
 {
-    const QString style =
-        QStringLiteral("QLabel{border-image:url(:/images/num_background.png);color:white;border-radius:0px;}");
+    const QString style = QStringLiteral(
+        "QLabel{border-image:url(:/images/num_background.png);color:white;border-radius:0px;}");
     for (QLabel* ball : qAsConst(m_balls))
         setStyleSheetIfChanged(ball, style);
 }
