@@ -45,7 +45,8 @@ QPen roundPen(const QColor& colour, qreal width)
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-// Opaque, so that it is stored without alpha: the login window decodes it at every start.
+// A smooth backdrop without alpha, stored as a JPEG (embedded under the name background.png): the
+// login window decodes it at every start, and a PNG of this size took half of the start-up.
 QImage background()
 {
     const QImage image = painted(1280, 748, [](QPainter& p) {
@@ -386,7 +387,7 @@ int main(int argc, char* argv[])
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const std::vector<std::pair<const char*, std::function<QImage()>>> pictures = {
-        {"background.png", background},
+        {"background.jpg", background},
         {"image_mask.png", imageMask},
         {"min.png", [] { return minimiseButton(false); }},
         {"min_press.png", [] { return minimiseButton(true); }},
@@ -411,7 +412,8 @@ int main(int argc, char* argv[])
     };
     for (const auto& [name, draw] : pictures) {
         const QString path = folder.filePath(QString::fromLatin1(name));
-        if (!draw().save(path, "PNG")) {
+        const bool jpeg = path.endsWith(QLatin1String(".jpg"));
+        if (!draw().save(path, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1)) {
             QTextStream(stderr) << "cannot write " << path << '\n';
             return 1;
         }
