@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -21,6 +22,15 @@ QStringList records(int count)
     for (const ReplyJson::Draw& draw : ReplyJson::draws(count))
         list << draw.first + QStringLiteral("_") + draw.second;
     return list;
+}
+
+// The short periods a history row shows for each record.
+QStringList periodsOf(const QStringList& records)
+{
+    QStringList periods;
+    for (const QString& record : records)
+        periods << record.section(QLatin1Char('_'), 0, 0).right(3);
+    return periods;
 }
 
 } // namespace
@@ -202,17 +212,14 @@ void TestDrawCycle::newRecord_keepsTheListLength()
     QCOMPARE(label("label_currentPeriod"), QStringLiteral("20190101-051"));
     QTRY_COMPARE(m_window->findChildren<widget_history_OpenCode*>().size(), 50);
     QCOMPARE(historyRows(), 50);
-    QStringList periods;
-    for (const QString& record : m_window->drawList())
-        periods << record.section(QLatin1Char('_'), 0, 0).right(3);
-    QCOMPARE(shownPeriods(), periods);
-    QCOMPARE(periods.first(), QStringLiteral("051"));
+    QCOMPARE(shownPeriods(), periodsOf(m_window->drawList()));
+    QCOMPARE(shownPeriods().first(), QStringLiteral("051"));
 
     // A shorter full history leaves exactly its rows.
     m_window->setItems(records(3));
     QTRY_COMPARE(m_window->findChildren<widget_history_OpenCode*>().size(), 3);
     QCOMPARE(historyRows(), 3);
-    QCOMPARE(shownPeriods(), (QStringList{"050", "049", "048"}));
+    QCOMPARE(shownPeriods(), periodsOf(records(3)));
 }
 
 void TestDrawCycle::oneRecordOnAnEmptyList_makesOneRow()

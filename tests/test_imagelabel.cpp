@@ -154,6 +154,27 @@ private slots:
         QCOMPARE(second.movie()->currentImage().pixelColor(0, 0), QColor(Qt::red));
     }
 
+    // A movie decodes and scales every frame: it runs only while its label is on screen.
+    void movieRunsOnlyWhileOnScreen()
+    {
+        fixture->service.setReply(QStringLiteral("/img/anim.gif"), ImageBytes::animatedGif(Qt::red, Qt::blue),
+                                  200, "image/gif");
+        ImageLabel label(origin + QStringLiteral("/img/anim.gif"));
+        label.setFixedSize(labelSize);
+        QVERIFY(waitForDownload(label));
+        QVERIFY(label.movie());
+        QTRY_COMPARE(label.movie()->state(), QMovie::Paused);
+
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QTRY_COMPARE(label.movie()->state(), QMovie::Running);
+        const int frame = label.movie()->currentFrameNumber();
+        QTRY_VERIFY(label.movie()->currentFrameNumber() != frame);
+
+        label.hide();
+        QTRY_COMPARE(label.movie()->state(), QMovie::Paused);
+    }
+
     void unsafeCacheNamePlaysFromMemory()
     {
         fixture->service.setReply(QStringLiteral("/img/c:ad.gif"), ImageBytes::gif(Qt::green), 200,

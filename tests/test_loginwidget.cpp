@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
@@ -232,6 +233,11 @@ void TestLoginWidget::versionCheck()
     } else {
         QVERIFY(m_boxes->shown.isEmpty());
         QVERIFY(!QFile::exists(m_workDir->filePath(QStringLiteral(".config"))));
+        // The closed login window gave back its window and background; shown again, it has both.
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QCOMPARE(login.findChild<QFrame*>(QStringLiteral("frame_6"))->styleSheet(),
+                 QStringLiteral("background-image: url(:/images/background.png);"));
     }
     delete login.mainWindow();
 }

@@ -73,6 +73,7 @@ void TestResources::images_loadWithTheirSizes_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("hasAlpha");
     const struct
     {
         const char* path;
@@ -102,17 +103,20 @@ void TestResources::images_loadWithTheirSizes_data()
         {":/images/notice.png", {22, 22}},
     };
     for (const auto& image : images)
-        QTest::newRow(image.path) << QString::fromLatin1(image.path) << image.size;
+        // The login backdrop is opaque and kept without alpha; every other picture has transparency.
+        QTest::newRow(image.path) << QString::fromLatin1(image.path) << image.size
+                                  << (QLatin1String(image.path) != QLatin1String(":/images/background.png"));
 }
 
 void TestResources::images_loadWithTheirSizes()
 {
     QFETCH(QString, path);
     QFETCH(QSize, size);
+    QFETCH(bool, hasAlpha);
     const QImage image(path);
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), size);
-    QVERIFY(image.hasAlphaChannel());
+    QCOMPARE(image.hasAlphaChannel(), hasAlpha);
 }
 
 void TestResources::scrollBarArrows_areNotEmbedded()

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTimer>
@@ -273,6 +274,9 @@ void LoginWidget::onRequestUpdate(QNetworkReply* r)
 void LoginWidget::releaseWindowResources()
 {
     ui->frame_6->setStyleSheet(QString());
+    // Pictures loaded by file name are also kept in the pixmap cache; the others the cache holds are
+    // loaded again when next needed.
+    QPixmapCache::clear();
     destroy();
 }
 

@@ -55,6 +55,26 @@ inline QByteArray gif(const QColor& color)
     return bytes;
 }
 
+// A 1x1 GIF89a that loops for ever between two colours, 10 ms a frame.
+inline QByteArray animatedGif(const QColor& first, const QColor& second)
+{
+    QByteArray bytes("GIF89a");
+    bytes += QByteArray::fromHex("01000100800000");
+    for (const QColor& color : {first, second}) {
+        bytes += char(color.red());
+        bytes += char(color.green());
+        bytes += char(color.blue());
+    }
+    bytes += QByteArray::fromHex("21ff0b") + "NETSCAPE2.0" + QByteArray::fromHex("0301000000");
+    // Each frame: a graphic control block (delay 1/100 s), then the image of colour index 0 or 1.
+    for (const char* pixel : {"0202440100", "02024c0100"}) {
+        bytes += QByteArray::fromHex("21f90400010000002c000000000100010000");
+        bytes += QByteArray::fromHex(pixel);
+    }
+    bytes += ';';
+    return bytes;
+}
+
 } // namespace ImageBytes
 
 #endif // ADVERTISEMENTFIXTURE_H
