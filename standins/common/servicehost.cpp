@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <sys/socket.h>
 #include <thread>
+#ifndef _WIN32
+#include <sys/socket.h>
+#endif
 
 namespace Standin {
 
@@ -50,13 +52,15 @@ HttpRequest toHttpRequest(const httplib::Request& request, unsigned short port)
     return result;
 }
 
+#ifndef _WIN32
 // SO_REUSEADDR alone: the library's default also sets SO_REUSEPORT, which would let a second
-// host bind the same address and port unnoticed.
+// host bind the same address and port unnoticed. On Windows its default binds exclusively.
 void reuseAddressOnly(socket_t socket)
 {
     const int yes = 1;
     ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
+#endif
 
 } // namespace
 
@@ -92,7 +96,9 @@ std::unique_ptr<httplib::Server> ServiceHost::Private::newServer(unsigned short 
         server = std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str());
     else
         server = std::make_unique<httplib::Server>();
+#ifndef _WIN32
     server->set_socket_options(reuseAddressOnly);
+#endif
     server->set_payload_max_length(maxBodyBytes);
     const HttpHandler& handle = handler;
     const auto dispatch = [&handle, port](const httplib::Request& request, httplib::Response& response) {
