@@ -12,6 +12,7 @@ class TestExternalPrograms : public QObject
     Q_OBJECT
 
 private slots:
+    void namesFilesAsThePlatformDoes();
     void findsHelperProgram_data();
     void findsHelperProgram();
     void findsHelperLibrary_data();
@@ -33,6 +34,22 @@ void placeInWorkingDirectory(const QString& fileName, bool executable)
 
 } // namespace
 
+void TestExternalPrograms::namesFilesAsThePlatformDoes()
+{
+#ifdef Q_OS_WIN
+    QCOMPARE(ExternalPrograms::executableFileName("msgSender"), QStringLiteral("msgSender.exe"));
+    QCOMPARE(ExternalPrograms::sharedLibraryFileName("ZAVadoVevivav"), QStringLiteral("ZAVadoVevivav.dll"));
+#else
+    QCOMPARE(ExternalPrograms::executableFileName("msgSender"), QStringLiteral("msgSender"));
+    QCOMPARE(ExternalPrograms::sharedLibraryFileName("ZAVadoVevivav"), QStringLiteral("libZAVadoVevivav.so"));
+#endif
+    QCOMPARE(ExternalPrograms::messageSender(),
+             QDir(QCoreApplication::applicationDirPath()).filePath(ExternalPrograms::executableFileName("msgSender")));
+    QCOMPARE(ExternalPrograms::massTextingLibrary(),
+             QDir(QCoreApplication::applicationDirPath())
+                 .filePath(ExternalPrograms::sharedLibraryFileName("ZAVadoVevivav")));
+}
+
 void TestExternalPrograms::findsHelperProgram_data()
 {
     QTest::addColumn<QString>("baseName");
@@ -46,7 +63,10 @@ void TestExternalPrograms::findsHelperProgram_data()
     QTest::newRow("beside the executable before the working directory")
         << "msgSender" << true << true << besideExecutable;
     QTest::newRow("in the working directory") << "quenfold_helper" << true << true << workingDirectory;
+#ifndef Q_OS_WIN
+    // Windows runs any .exe file.
     QTest::newRow("a file that cannot run is passed over") << "quenfold_helper" << true << false << QString();
+#endif
     QTest::newRow("nowhere: bare name for PATH") << "quenfold_helper" << false << false << QString();
 }
 

@@ -35,12 +35,12 @@ QByteArray fileContent()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The value of the file's line that starts with keyLine.
+// The value of the file's line that starts with keyLine (lines end in "\r\n" on Windows).
 QByteArray entry(const QByteArray& content, const QByteArray& keyLine)
 {
     for (const QByteArray& line : content.split('\n')) {
         if (line.startsWith(keyLine))
-            return line.mid(keyLine.size());
+            return line.mid(keyLine.size()).trimmed();
     }
     return {};
 }
@@ -90,10 +90,15 @@ private:
 void TestRememberedCredentials::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // The local 8-bit encoding of a Chinese Windows system.
-    QTextCodec* gbk = QTextCodec::codecForName("GBK");
-    QVERIFY(gbk);
-    QTextCodec::setCodecForLocale(gbk);
+    // The cases are those of a Chinese Windows system, whose local 8-bit encoding is GBK (code page
+    // 936). Where the system's own encoding is that (scripts/test-windows runs Wine so), it is used
+    // as it is; elsewhere GBK takes its place.
+    if (QStringLiteral("老用户").toLocal8Bit() != QByteArray("\xc0\xcf\xd3\xc3\xbb\xa7")) {
+        QTextCodec* gbk = QTextCodec::codecForName("GBK");
+        QVERIFY(gbk);
+        QTextCodec::setCodecForLocale(gbk);
+    }
+    qInfo("local 8-bit encoding: %s", QTextCodec::codecForLocale()->name().constData());
 }
 
 void TestRememberedCredentials::init()
@@ -118,6 +123,7 @@ void TestRememberedCredentials::saveThenLoad_givesTheSameLogin_data()
     QTest::newRow("auto-login off") << false << QStringLiteral("user01") << QStringLiteral("pass01");
     QTest::newRow("Chinese account and password")
         << true << QStringLiteral("张三") << QStringLiteral("密码一二三");
+    QTest::newRow("Chinese account, ASCII password") << true << QStringLiteral("老用户") << QStringLiteral("pw");
     QTest::newRow("punctuation") << true << QStringLiteral("a=b;c") << QStringLiteral("&#+% \"@ByteArray(x)");
     QTest::newRow("empty") << true << QString() << QString();
 }
@@ -162,6 +168,9 @@ void TestRememberedCredentials::load_plainBase64File_data()
     QTest::newRow("Chinese, auto-login on")
         << QByteArray("\"@ByteArray(MQ==)\"") << QByteArray("@ByteArray(1cXI/Q==)")
         << QByteArray("@ByteArray(w9zC6w==)") << true << QStringLiteral("张三") << QStringLiteral("密码");
+    QTest::newRow("written under code page 936")
+        << QByteArray("@ByteArray(MQ==)") << QByteArray("@ByteArray(wM/Tw7un)") << QByteArray("@ByteArray(cHc=)")
+        << true << QStringLiteral("老用户") << QStringLiteral("pw");
     QTest::newRow("auto-login off") << QByteArray("@ByteArray(MA==)") << QByteArray("@ByteArray(dXNlcg==)")
                                     << QByteArray("@ByteArray(cHc=)") << false << QStringLiteral("user")
                                     << QStringLiteral("pw");
