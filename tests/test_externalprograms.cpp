@@ -44,7 +44,8 @@ void TestExternalPrograms::namesFilesAsThePlatformDoes()
     QCOMPARE(ExternalPrograms::sharedLibraryFileName("ZAVadoVevivav"), QStringLiteral("libZAVadoVevivav.so"));
 #endif
     QCOMPARE(ExternalPrograms::messageSender(),
-             QDir(QCoreApplication::applicationDirPath()).filePath(ExternalPrograms::executableFileName("msgSender")));
+             QDir(QCoreApplication::applicationDirPath())
+                 .filePath(ExternalPrograms::executableFileName("msgSender")));
     QCOMPARE(ExternalPrograms::massTextingLibrary(),
              QDir(QCoreApplication::applicationDirPath())
                  .filePath(ExternalPrograms::sharedLibraryFileName("ZAVadoVevivav")));

@@ -123,7 +123,8 @@ void TestRememberedCredentials::saveThenLoad_givesTheSameLogin_data()
     QTest::newRow("auto-login off") << false << QStringLiteral("user01") << QStringLiteral("pass01");
     QTest::newRow("Chinese account and password")
         << true << QStringLiteral("张三") << QStringLiteral("密码一二三");
-    QTest::newRow("Chinese account, ASCII password") << true << QStringLiteral("老用户") << QStringLiteral("pw");
+    QTest::newRow("Chinese account, ASCII password")
+        << true << QStringLiteral("老用户") << QStringLiteral("pw");
     QTest::newRow("punctuation") << true << QStringLiteral("a=b;c") << QStringLiteral("&#+% \"@ByteArray(x)");
     QTest::newRow("empty") << true << QString() << QString();
 }
@@ -169,8 +170,8 @@ void TestRememberedCredentials::load_plainBase64File_data()
         << QByteArray("\"@ByteArray(MQ==)\"") << QByteArray("@ByteArray(1cXI/Q==)")
         << QByteArray("@ByteArray(w9zC6w==)") << true << QStringLiteral("张三") << QStringLiteral("密码");
     QTest::newRow("written under code page 936")
-        << QByteArray("@ByteArray(MQ==)") << QByteArray("@ByteArray(wM/Tw7un)") << QByteArray("@ByteArray(cHc=)")
-        << true << QStringLiteral("老用户") << QStringLiteral("pw");
+        << QByteArray("@ByteArray(MQ==)") << QByteArray("@ByteArray(wM/Tw7un)")
+        << QByteArray("@ByteArray(cHc=)") << true << QStringLiteral("老用户") << QStringLiteral("pw");
     QTest::newRow("auto-login off") << QByteArray("@ByteArray(MA==)") << QByteArray("@ByteArray(dXNlcg==)")
                                     << QByteArray("@ByteArray(cHc=)") << false << QStringLiteral("user")
                                     << QStringLiteral("pw");

@@ -51,7 +51,10 @@ QStringList stretchedLineEdits(const QWidget& window)
     for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
         const int needed = qMax(edit->sizeHint().height(), edit->minimumHeight());
         if (edit->isVisibleTo(&window) && edit->height() > needed)
-            stretched << QStringLiteral("%1 is %2 high, needs %3").arg(edit->objectName()).arg(edit->height()).arg(needed);
+            stretched << QStringLiteral("%1 is %2 high, needs %3")
+                             .arg(edit->objectName())
+                             .arg(edit->height())
+                             .arg(needed);
     }
     return stretched;
 }
@@ -112,8 +115,9 @@ void TestWindowLayout::keepsItsSizeAndShowsWholeLabels_data()
         window->setVersionText(QStringLiteral("1.09"));
         return window;
     }) << QSize(1280, 748);
-    QTest::newRow("send dialog") << WindowFactory([] { return new Dialog_Send(QStringLiteral("A"), {}, nullptr); })
-                                 << QSize(525, 466);
+    QTest::newRow("send dialog") << WindowFactory([] {
+        return new Dialog_Send(QStringLiteral("A"), {}, nullptr);
+    }) << QSize(525, 466);
     QTest::newRow("period dialog") << WindowFactory([] { return new Dialog_Period; }) << QSize(62, 79);
 }
 
