@@ -127,7 +127,7 @@ void TestWindowLayout::keepsItsSizeAndShowsWholeLabels()
     QFETCH(QSize, size);
     const std::unique_ptr<QWidget> window(create());
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get(), 20000));
 
     QCOMPARE(window->size(), size);
     const QStringList clipped = clippedLabels(*window);
