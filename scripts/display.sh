@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need an X display they do not show: start_virtual_display LOG starts
 # Xvfb on the first free display number and exports DISPLAY; stop_virtual_display ends it.
 xvfb_pid=
