@@ -1,8 +1,7 @@
 #include "groupsending.h"
 #include "mainwindow.h"
+#include "planareafixture.h"
 #include "replyjson.h"
-#include "scriptedservice.h"
-#include "testsupport.h"
 #include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
 
@@ -16,7 +15,6 @@
 namespace {
 
 const QString kHost = QStringLiteral("127.0.0.8");
-const QString kSelectPath = QStringLiteral("/vq/app/plan/select");
 
 int jobsInOutbox()
 {
@@ -46,29 +44,20 @@ private slots:
     void resetWhileSendingWithADrawPending_sendsNothing();
 
 private:
-    void press(const QString& name);
+    MainWindow& window() const { return m_plans.window(); }
     // Runs check inside the send dialog's modal loop, then closes the dialog.
     void withSendDialog(const std::function<void(Dialog_Send&)>& check);
     void newDrawCaughtUp();
 
-    std::unique_ptr<ScriptedService> m_service;
-    std::unique_ptr<TestSupport::WorkingDirectory> m_workDir;
+    TestSupport::PlanAreaFixture m_plans{kHost, 2};
     std::unique_ptr<TestSupport::MessageBoxRecorder> m_boxes;
-    std::unique_ptr<MainWindow> m_window;
     QString m_newestAward;
 };
 
 void TestSendAction::initTestCase()
 {
-    TestSupport::useService(kHost);
-    m_service = std::make_unique<ScriptedService>(kHost);
-    QVERIFY(m_service->isListening());
-    QJsonArray catalog;
-    for (int i = 1; i <= 2; ++i)
-        catalog.append(QJsonObject{{QStringLiteral("planName"), QStringLiteral("P%1").arg(i)},
-                                   {QStringLiteral("planId"), QString::number(i)}});
-    m_service->setReply(QStringLiteral("/vq/app/plan_info/all"), ReplyJson::envelope(0, catalog));
-    m_service->setHandler(kSelectPath, [this](const RecordedRequest& request) {
+    QVERIFY(m_plans.service().isListening());
+    m_plans.setPlanReplies([this](const RecordedRequest& request) {
         const QString name = QStringLiteral("计划%1").arg(request.query.value(QStringLiteral("planInfoId")));
         return ReplyJson::envelope(
             QStringLiteral("0"),
@@ -79,35 +68,23 @@ void TestSendAction::initTestCase()
 
 void TestSendAction::init()
 {
-    m_workDir = std::make_unique<TestSupport::WorkingDirectory>();
     m_boxes = std::make_unique<TestSupport::MessageBoxRecorder>();
-    QVERIFY(TestSupport::writeGroups("群一|11\n群二|22\n"));
     m_newestAward = QStringLiteral("024");
-    m_window = std::make_unique<MainWindow>();
-    m_window->show();
-    QTRY_COMPARE(m_window->findChildren<PushButtonPlanId*>().size(), 2);
+    m_plans.openWindow();
+    QVERIFY(TestSupport::writeGroups("群一|11\n群二|22\n"));
 }
 
 void TestSendAction::cleanup()
 {
-    m_window.reset();
+    m_plans.closeWindow();
     m_boxes.reset();
-    m_workDir.reset();
-}
-
-void TestSendAction::press(const QString& name)
-{
-    for (PushButtonPlanId* button : m_window->findChildren<PushButtonPlanId*>()) {
-        if (button->text() == name)
-            QTest::mouseClick(button, Qt::LeftButton);
-    }
 }
 
 void TestSendAction::withSendDialog(const std::function<void(Dialog_Send&)>& check)
 {
     bool ran = false;
     QTimer::singleShot(0, this, [&] {
-        Dialog_Send* dialog = m_window->sendDialog();
+        Dialog_Send* dialog = window().sendDialog();
         if (dialog) {
             ran = true;
             check(*dialog);
@@ -115,39 +92,37 @@ void TestSendAction::withSendDialog(const std::function<void(Dialog_Send&)>& che
                               Qt::LeftButton);
         }
     });
-    m_window->widget_send_clicked();
+    window().widget_send_clicked();
     QVERIFY(ran);
-    QVERIFY(!m_window->sendDialog());
+    QVERIFY(!window().sendDialog());
 }
 
 void TestSendAction::newDrawCaughtUp()
 {
-    m_window->updateTimeSecond(0);
-    m_window->updateTimeLabel();
-    m_window->setItems({QStringLiteral("20190101023_54321"), QStringLiteral("20190101022_11111")});
-    m_window->setItems({QStringLiteral("20190101024_13579")});
+    m_plans.countdownEnds();
+    m_plans.newDrawArrives(QStringLiteral("20190101024_13579"));
     m_newestAward = QStringLiteral("025");
-    m_window->requestPressedButtonData();
-    QTRY_VERIFY(!m_window->isDrawPending());
+    window().requestPressedButtonData();
+    QTRY_VERIFY(!window().isDrawPending());
 }
 
 void TestSendAction::noPressedPlan_showsMessageAndNoDialog()
 {
-    m_window->widget_send_clicked();
+    window().widget_send_clicked();
     QCOMPARE(m_boxes->shown.size(), 1);
     QCOMPARE(m_boxes->shown.first().title, QStringLiteral("消息对话框"));
     QCOMPARE(m_boxes->shown.first().text,
              QStringLiteral("没有找到发送的计划.\n请选择需要发送的计划后重试！"));
-    QCOMPARE(m_boxes->shown.first().parent, m_window.get());
-    QVERIFY(!m_window->sendDialog());
+    QCOMPARE(m_boxes->shown.first().parent, &window());
+    QVERIFY(!window().sendDialog());
 }
 
 void TestSendAction::dialogGetsPressedPlansInOrderAndTheTabLetter()
 {
-    press(QStringLiteral("P2"));
-    press(QStringLiteral("P1"));
-    m_window->updateType(2);
-    QTRY_VERIFY(m_window->planText().contains(QStringLiteral("计划1")));
+    m_plans.press(QStringLiteral("P2"));
+    m_plans.press(QStringLiteral("P1"));
+    window().updateType(2);
+    QTRY_VERIFY(window().planText().contains(QStringLiteral("计划1")));
     withSendDialog([](Dialog_Send& dialog) {
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_plan_name"))->text(),
                  QStringLiteral("C计划"));
@@ -169,8 +144,8 @@ void TestSendAction::newDraw_sendsOnceWhileSendingAndNeverWhileIdle_data()
 void TestSendAction::newDraw_sendsOnceWhileSendingAndNeverWhileIdle()
 {
     QFETCH(bool, sending);
-    press(QStringLiteral("P1"));
-    QTRY_VERIFY(!m_window->planText().isEmpty());
+    m_plans.press(QStringLiteral("P1"));
+    QTRY_VERIFY(!window().planText().isEmpty());
     withSendDialog([&](Dialog_Send& dialog) {
         if (sending) {
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")),
@@ -179,7 +154,7 @@ void TestSendAction::newDraw_sendsOnceWhileSendingAndNeverWhileIdle()
         }
         newDrawCaughtUp();
         // A further reply after the plans have caught up sends nothing more.
-        m_window->requestPressedButtonData();
+        window().requestPressedButtonData();
         QTest::qWait(300);
         QTRY_COMPARE(jobsInOutbox(), sending ? 2 : 0);
         if (sending)
@@ -204,11 +179,11 @@ void TestSendAction::dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore()
 {
     QFETCH(bool, byEscape);
     QFETCH(bool, sending);
-    press(QStringLiteral("P1"));
-    QTRY_VERIFY(!m_window->planText().isEmpty());
+    m_plans.press(QStringLiteral("P1"));
+    QTRY_VERIFY(!window().planText().isEmpty());
     QPointer<Dialog_Send> closed;
     QTimer::singleShot(0, this, [&] {
-        closed = m_window->sendDialog();
+        closed = window().sendDialog();
         if (!closed)
             return;
         if (sending)
@@ -219,9 +194,9 @@ void TestSendAction::dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore()
         else
             closed->close();
     });
-    m_window->widget_send_clicked();
+    window().widget_send_clicked();
 
-    QVERIFY(!m_window->sendDialog());
+    QVERIFY(!window().sendDialog());
     QTRY_VERIFY(closed.isNull());
     QTRY_COMPARE(jobsInOutbox(), sending ? 1 : 0);
     // A send writes its job before it starts the sender: no job file, no send.
@@ -231,30 +206,28 @@ void TestSendAction::dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore()
 
     // The action opens one new dialog, the only one there is.
     withSendDialog([&](Dialog_Send& dialog) {
-        QCOMPARE(m_window->findChildren<Dialog_Send*>(), QList<Dialog_Send*>{&dialog});
+        QCOMPARE(window().findChildren<Dialog_Send*>(), QList<Dialog_Send*>{&dialog});
         QVERIFY(!dialog.sending);
     });
 }
 
 void TestSendAction::resetWhileSendingWithADrawPending_sendsNothing()
 {
-    press(QStringLiteral("P1"));
-    QTRY_VERIFY(!m_window->planText().isEmpty());
+    m_plans.press(QStringLiteral("P1"));
+    QTRY_VERIFY(!window().planText().isEmpty());
     withSendDialog([&](Dialog_Send& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
         QTRY_COMPARE(jobsInOutbox(), 1);
         QVERIFY(QFile::remove(QStringLiteral("fzconfig.ini")));
-        m_window->updateTimeSecond(0);
-        m_window->updateTimeLabel();
-        m_window->setItems({QStringLiteral("20190101023_54321"), QStringLiteral("20190101022_11111")});
-        m_window->setItems({QStringLiteral("20190101024_13579")});
-        QVERIFY(m_window->isDrawPending());
+        m_plans.countdownEnds();
+        m_plans.newDrawArrives(QStringLiteral("20190101024_13579"));
+        QVERIFY(window().isDrawPending());
 
         // A resize releases every plan button while the draw is pending.
-        QResizeEvent resize(m_window->size(), m_window->size());
-        QApplication::sendEvent(m_window.get(), &resize);
+        QResizeEvent resize(window().size(), window().size());
+        QApplication::sendEvent(&window(), &resize);
 
-        QVERIFY(!m_window->findChildren<PushButtonPlanId*>().first()->isPressed());
+        QVERIFY(!window().findChildren<PushButtonPlanId*>().first()->isPressed());
         QVERIFY(!QFile::exists(QStringLiteral("fzconfig.ini")));
         QVERIFY(dialog.sending);
     });

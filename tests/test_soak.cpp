@@ -63,7 +63,8 @@ Census census(const MainWindow& window)
 using namespace LiveSending;
 
 // The main window sending through a long run of draws: every draw gives exactly one send job, in
-// order, the history keeps its length and nothing piles up from draw to draw.
+// order, the history keeps its length and nothing piles up from draw to draw. The draws are driven,
+// so the run takes as long as the client needs for them, not thirty draw intervals.
 class TestSoak : public QObject
 {
     Q_OBJECT
@@ -72,7 +73,7 @@ private slots:
     void everyDrawSendsOnceAndNothingPilesUp();
 
 private:
-    Service m_service{kHost};
+    Service m_service{kHost, Pace::Driven};
 };
 
 void TestSoak::everyDrawSendsOnceAndNothingPilesUp()
@@ -85,8 +86,10 @@ void TestSoak::everyDrawSendsOnceAndNothingPilesUp()
     Census early;
     Census late;
     session.send([&] {
-        // The job sent at once comes first, so draw n gives job n.
+        // The job sent at once comes first, so draw n gives job n. Each draw's sender has written
+        // its job before the next draw writes another.
         for (int draw = 1; draw <= kDraws && !QTest::currentTestFailed(); ++draw) {
+            session.nextDraw();
             QTRY_VERIFY_WITH_TIMEOUT(outbox().size() > draw, waitForDrawsMs(1));
             QCOMPARE(window.drawList().size(), 50);
             QTRY_COMPARE(window.findChildren<widget_history_OpenCode*>().size(), 50);

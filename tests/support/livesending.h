@@ -6,7 +6,10 @@
 #include "groupsending.h"
 #include "httpexchange.h"
 #include "mainwindow.h"
+#include "network/networkrequest.h"
+#include "planareafixture.h"
 #include "planservice.h"
+#include "planservicetest.h"
 #include "testsupport.h"
 #include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
@@ -17,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -26,27 +30,41 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-// Group sending end to end against the real stand-ins: the plan service in this process on the real
-// clock with a short draw interval, the mass-texting library listing groups.txt and the message
-// sender appending every job to outbox.log, both in the working directory. Expectations come from
-// the service's own draw calendar, never from how long something took.
+// Group sending end to end against the real stand-ins: the plan service in this process, the
+// mass-texting library listing groups.txt and the message sender appending every job to outbox.log,
+// both in the working directory. Expectations come from the service's own draw calendar, never from
+// how long something took.
 namespace LiveSending {
 
-// The draw interval of the service. The client takes a new draw in two to three seconds after it is
-// due (the countdown counts whole seconds, announces the draw a second after 00:00 and polls a
-// second later) and asks for the plans two seconds after that. The stand-in publishes a draw a
-// quarter interval after it is due and settles the plans half an interval after, so with five
-// seconds the next draw is neither published before that poll nor settled before those plans, with
-// about two seconds to spare for a slow machine. At two seconds the client takes only every other
-// draw.
-constexpr int drawIntervalSeconds = 5;
+// How the draws come. On the real clock they fall every few seconds and the client's own timers
+// take it through them. Driven, the service's clock stands still until the test brings the next
+// draw, and the test then runs the client's countdown, poll and refresh by calling their slots, so a
+// draw costs a few round trips instead of an interval.
+enum class Pace
+{
+    RealClock,
+    Driven
+};
 
-// Bounds for waiting on the client. They are generous, since the draws keep their pace on the real
-// clock however slowly a loaded machine serves the client.
+// The draw interval of the service on the real clock. The client takes a new draw in two to three
+// seconds after it is due (the countdown counts whole seconds, announces the draw a second after
+// 00:00 and polls a second later) and asks for the plans two seconds after that. The stand-in
+// publishes a draw a quarter interval after it is due and settles the plans half an interval after,
+// so with five seconds the next draw is neither published before that poll nor settled before those
+// plans, with about two seconds to spare for a slow machine. At two seconds the client takes only
+// every other draw.
+constexpr int realDrawIntervalSeconds = 5;
+// Driven, the interval costs no time; at five minutes the client's own countdown never runs out
+// between two driven draws, so only the test moves the draw cycle.
+constexpr int drivenDrawIntervalSeconds = 300;
+
+// Bounds for waiting on the client. They are generous, since on the real clock the draws keep their
+// pace however slowly a loaded machine serves the client; a wait ends as soon as its condition holds.
 inline int waitForDrawsMs(int draws)
 {
-    return (draws + 2) * drawIntervalSeconds * 1000 + 20000;
+    return (draws + 2) * realDrawIntervalSeconds * 1000 + 20000;
 }
 
 // One entry of outbox.log.
@@ -76,18 +94,31 @@ inline QList<Job> outbox()
     return jobs;
 }
 
+// Waits for the main window to catch up with a new draw: a draw becomes pending and then the pressed
+// plans have caught up with it. The countdown to the next draw has just begun at that moment.
+inline void waitForCatchUp(const MainWindow& window)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(window.isDrawPending(), waitForDrawsMs(1));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isDrawPending(), waitForDrawsMs(1));
+}
+
 // The plan service stand-in on host, with one account logged in as the client's login would.
 class Service
 {
 public:
-    explicit Service(const QString& host) : m_host(host)
+    explicit Service(const QString& host, Pace pace = Pace::RealClock) : m_host(host)
     {
         PlanService::Options options;
         options.host = host;
         options.dataDir = m_data.path();
         options.seedAccounts = {{"sender", "sender-password"}};
         options.passwordCost = PlanService::PasswordCost::Minimum;
-        options.drawIntervalSeconds = drawIntervalSeconds;
+        options.drawIntervalSeconds = realDrawIntervalSeconds;
+        if (pace == Pace::Driven) {
+            m_clock.emplace(QDateTime::currentDateTime());
+            options.clock = m_clock->clock();
+            options.drawIntervalSeconds = drivenDrawIntervalSeconds;
+        }
         options.log = [](const QString&) {};
         m_service = std::make_unique<PlanService::Service>(options);
     }
@@ -116,7 +147,7 @@ public:
     // The index of the recent draw with this period, or -1.
     qint64 drawOf(const QString& period) const
     {
-        const qint64 newest = calendar().latestPublished(QDateTime::currentMSecsSinceEpoch());
+        const qint64 newest = calendar().latestPublished(now());
         for (qint64 draw = newest; draw > newest - 1000; --draw) {
             if (calendar().period(draw) == period)
                 return draw;
@@ -131,9 +162,40 @@ public:
             .arg(calendar().period(draw), calendar().numbers(draw));
     }
 
+    // Lets the window take the next draw: waits for it on the real clock, brings it when driven.
+    void nextDraw(MainWindow& window)
+    {
+        if (m_clock)
+            driveNextDraw(window);
+        else
+            waitForCatchUp(window);
+    }
+
 private:
+    qint64 now() const { return m_clock ? m_clock->clock()() : QDateTime::currentMSecsSinceEpoch(); }
+
+    // Publishes the next draw and settles its plans at once, then takes the window through it as its
+    // timers would: the countdown runs out, the hub polls, the draw arrives with the countdown to the
+    // one after it, and the refresh asks for the pressed plans, which have caught up.
+    void driveNextDraw(MainWindow& window)
+    {
+        const qint64 draw = calendar().latestPublished(now()) + 1;
+        m_clock->set(QDateTime::fromMSecsSinceEpoch(calendar().dueMs(draw) + calendar().settleDelayMs()));
+        for (int tick = 0; !window.isDrawPending() && tick <= calendar().intervalSeconds(); ++tick)
+            window.updateTimeLabel();
+        QVERIFY(window.isDrawPending());
+        QSignalSpy countdowns(window.hub(), &NetWorkRequest::getTimeSecond);
+        window.hub()->newPeriod();
+        const QString record = calendar().period(draw) + QLatin1Char('_') + calendar().numbers(draw);
+        QTRY_COMPARE_WITH_TIMEOUT(window.drawList().first(), record, waitForDrawsMs(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!countdowns.isEmpty(), waitForDrawsMs(1));
+        window.requestPressedButtonData();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isDrawPending(), waitForDrawsMs(1));
+    }
+
     QString m_host;
     QTemporaryDir m_data;
+    std::optional<ManualClock> m_clock;
     std::unique_ptr<PlanService::Service> m_service;
     QString m_uid;
 };
@@ -175,24 +237,6 @@ inline void verifyOneJobPerDraw(const QList<Job>& jobs, const Service& service, 
     }
 }
 
-// The main window's plan button with this caption.
-inline PushButtonPlanId* planButton(const MainWindow& window, const QString& name)
-{
-    for (PushButtonPlanId* button : window.findChildren<PushButtonPlanId*>()) {
-        if (button->text() == name)
-            return button;
-    }
-    return nullptr;
-}
-
-// Waits for the main window to catch up with a new draw: a draw becomes pending and then the pressed
-// plans have caught up with it. The countdown to the next draw has just begun at that moment.
-inline void waitForCatchUp(const MainWindow& window)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(window.isDrawPending(), waitForDrawsMs(1));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isDrawPending(), waitForDrawsMs(1));
-}
-
 // Ticks a box with a click on its indicator; a box stretched by its layout is wider than its text.
 inline void tick(QCheckBox* box)
 {
@@ -211,8 +255,8 @@ public:
     explicit Session(Service& service) : m_service(service) {}
 
     // Starts the service if it is not running yet, writes groups.txt, shows the main window, waits
-    // for its history and plan buttons, presses one plan and waits for a catch-up after a draw, which
-    // leaves the whole countdown to the next draw for opening the send dialog.
+    // for its history, countdown and plan buttons, presses one plan and lets the window catch up
+    // with a draw, which leaves the whole countdown to the next draw for opening the send dialog.
     void open(const QByteArray& groups)
     {
         if (m_service.uid().isEmpty())
@@ -222,16 +266,18 @@ public:
         QVERIFY(TestSupport::writeGroups(groups));
         // The window asks for the draw history as it is made, so the service must be up by then.
         m_window = std::make_unique<MainWindow>();
+        QSignalSpy countdowns(m_window->hub(), &NetWorkRequest::getTimeSecond);
         const QString planName = QStringLiteral("万位五码");
         m_window->setUid(m_service.uid());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->drawList().size(), 50, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(planButton(*m_window, planName), 30000);
-        QTest::mouseClick(planButton(*m_window, planName), Qt::LeftButton);
-        QVERIFY(planButton(*m_window, planName)->isPressed());
+        QTRY_VERIFY_WITH_TIMEOUT(!countdowns.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::planButton(*m_window, planName), 30000);
+        TestSupport::pressPlan(*m_window, planName);
+        QVERIFY(TestSupport::planButton(*m_window, planName)->isPressed());
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->planText().isEmpty(), 30000);
-        waitForCatchUp(*m_window);
+        nextDraw();
         if (QTest::currentTestFailed())
             return;
         m_firstDraw = m_service.drawOf(m_window->drawList().first().section(QLatin1Char('_'), 0, 0));
@@ -240,8 +286,8 @@ public:
 
     // Opens the send dialog through the send action, ticks every target and the draw-number option
     // and presses "发送"; runs whileSending inside the dialog's modal run; then presses "停止发送",
-    // waits for the main window to catch up with the next draw, which must write no job, and
-    // presses "关闭". A failed check ends with "关闭" too, which ends the modal run.
+    // lets the main window take the next draw, which must write no job, and presses "关闭". A failed check
+    // ends with "关闭" too, which ends the modal run.
     void send(const std::function<void()>& whileSending)
     {
         // Without a dialog nothing may run later, when this frame is gone.
@@ -259,6 +305,9 @@ public:
         QVERIFY(ran);
         QVERIFY(!m_window->sendDialog());
     }
+
+    // Lets the window take the next draw (see Service::nextDraw).
+    void nextDraw() { m_service.nextDraw(*m_window); }
 
     const MainWindow& window() const { return *m_window; }
     // The draw the main window shows when open() returns, which the job sent at once names.
@@ -285,7 +334,7 @@ private:
         QTest::mouseClick(send, Qt::LeftButton);
         QCOMPARE(send->text(), QStringLiteral("发送"));
         QVERIFY(!dialog.sending);
-        waitForCatchUp(*m_window);
+        nextDraw();
         QCOMPARE(TestSupport::sendJobValue(QStringLiteral("MSG")), lastJob);
     }
 
