@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QThread>
 #include <QtTest>
@@ -21,9 +22,10 @@ const QString kVersionPath = QStringLiteral("/vq/app/os/version");
 
 QStringList g_log;
 
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
+// Each line as "category: message".
+void captureLog(QtMsgType, const QMessageLogContext& context, const QString& message)
 {
-    g_log << message;
+    g_log << QString::fromLatin1(context.category) + QStringLiteral(": ") + message;
 }
 
 } // namespace
@@ -44,6 +46,7 @@ private slots:
     void refusal_showsMessageOrNetworkError();
     void unreachableService_showsNetworkError();
     void passwordAppearsInNoLogLine();
+    void loginReplyIsLoggedUnderItsOwnSwitch();
     void versionCheck_data();
     void versionCheck();
     void failedVersionCheck_secondLoginRepeatsTheExchange();
@@ -180,6 +183,28 @@ void TestLoginWidget::passwordAppearsInNoLogLine()
         QVERIFY2(!line.contains(password), qPrintable(line));
         QVERIFY2(!line.contains(QString::fromLatin1(QUrl::toPercentEncoding(password))), qPrintable(line));
     }
+}
+
+void TestLoginWidget::loginReplyIsLoggedUnderItsOwnSwitch()
+{
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    {
+        LoginWidget login;
+        fillAndLogin(login, QStringLiteral("acc"), QStringLiteral("pw"));
+        QTRY_COMPARE(m_boxes->shown.size(), 1);
+        // What QT_LOGGING_RULES="quenfold.login.debug=false" sets.
+        QLoggingCategory::setFilterRules(QStringLiteral("quenfold.login.debug=false"));
+        fillAndLogin(login, QStringLiteral("acc"), QStringLiteral("pw"));
+        QTRY_COMPARE(m_boxes->shown.size(), 2);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    qInstallMessageHandler(previous);
+    const QStringList loginLines =
+        g_log.filter(QStringLiteral("void LoginWidget::on_login(QNetworkReply *r)"));
+    QCOMPARE(loginLines.size(), 1);
+    QVERIFY2(loginLines.first().startsWith(QStringLiteral("quenfold.login: ")),
+             qPrintable(loginLines.first()));
 }
 
 void TestLoginWidget::versionCheck_data()

@@ -2,10 +2,10 @@
 
 #include "deployment.h"
 #include "globalvariable.h"
+#include "logging.h"
 #include "network/requestretry.h"
 #include "network/servicerequest.h"
 
-#include <QDebug>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QNetworkAccessManager>
@@ -175,7 +175,7 @@ void NetWorkRequest::replyFinishedPlans(QNetworkReply* r)
 void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
-    qDebug() << "void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply *r)" << text;
+    qCDebug(lcNetwork) << "void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply *r)" << text;
     const QJsonObject reply = ServiceReply::object(text);
     if (!ServiceReply::endsWithBrace(text) || !ServiceReply::statusNumberIsZero(reply)) {
         m_nextDrawRetry->failed();

@@ -2,10 +2,10 @@
 #include "ui_carouselmap.h"
 
 #include "globalvariable.h"
+#include "logging.h"
 #include "network/servicerequest.h"
 #include "widgets/imagelabel.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,7 +46,7 @@ void CarouselMap::requestFinish(QNetworkReply* reply)
     links.clear();
     images.clear();
     const QString text = ServiceReply::readText(reply);
-    qDebug() << "void CarouselMap::requestFinish(QNetworkReply *r)" << text;
+    qCDebug(lcAds) << "void CarouselMap::requestFinish(QNetworkReply *r)" << text;
     const QJsonObject object = ServiceReply::object(text);
     if (!ServiceReply::statusTextIsZero(object))
         return;

@@ -1,12 +1,12 @@
 #include "widgets/dialog_send.h"
 #include "ui_dialog_send.h"
 
+#include "logging.h"
 #include "platform/externalprograms.h"
 #include "settingsencoding.h"
 #include "widgets/frametitlebar.h"
 
 #include <QCheckBox>
-#include <QDebug>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QLineEdit>
@@ -79,10 +79,10 @@ Dialog_Send::Dialog_Send(const QString& planLetter, const QList<QJsonArray>& pla
 
     library = new QLibrary(ExternalPrograms::massTextingLibrary());
     if (library->load()) {
-        qDebug() << "++++++++load success+++++++++";
+        qCDebug(lcSending) << "++++++++load success+++++++++";
         flushContainter();
     } else {
-        qDebug().noquote() << library->errorString();
+        qCDebug(lcSending).noquote() << library->errorString();
     }
 
     plannerName = QStringLiteral("%1计划").arg(planLetter);
@@ -235,7 +235,7 @@ void Dialog_Send::flushContainter()
     windows.clear();
     if (entries.size() > 1) {
         windows = entries.split(QLatin1Char(','));
-        qDebug() << "msg count:" << windows.size();
+        qCDebug(lcSending) << "msg count:" << windows.size();
     }
     createCheckBoxes(ui->verticalLayout_items, windows);
 }
@@ -300,7 +300,7 @@ void Dialog_Send::on_pushButton_send_clicked()
 
 void Dialog_Send::on_checkBox_send_period_stateChanged(int arg1)
 {
-    qDebug() << "void Dialog_Send::on_checkBox_send_period_stateChanged(int arg1)" << arg1;
+    qCDebug(lcSending) << "void Dialog_Send::on_checkBox_send_period_stateChanged(int arg1)" << arg1;
     switchOptionLineEdit(
         ui->lineEdit_send_period, arg1 != 0,
         QStringLiteral("QLineEdit{background-color: rgb(255, 255, 255);color:rgb(0, 183, 238);};"));

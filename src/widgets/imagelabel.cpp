@@ -1,10 +1,10 @@
 #include "widgets/imagelabel.h"
 
+#include "logging.h"
 #include "network/servicerequest.h"
 #include "network/weblink.h"
 
 #include <QBuffer>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QMovie>
@@ -37,7 +37,7 @@ bool writeAtomically(const QString& path, const QByteArray& data)
 ImageLabel::ImageLabel(const QString& url, QLabel* parent)
     : QLabel(parent), url(url), request(ServiceRequest::formRequest()), manager(new QNetworkAccessManager)
 {
-    qDebug() << "000000000000" << url;
+    qCDebug(lcAds) << "000000000000" << url;
     setTextFormat(Qt::PlainText);
     connect(manager.get(), &QNetworkAccessManager::finished, this, &ImageLabel::requestFinish);
     const QUrl address = WebLink::fromServiceText(url);

@@ -2,6 +2,7 @@
 #include "ui_loginwidget.h"
 
 #include "globalvariable.h"
+#include "logging.h"
 #include "mainwindow.h"
 #include "network/servicerequest.h"
 #include "platform/externalprograms.h"
@@ -9,7 +10,6 @@
 #include "widgets/rememberedcredentials.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFile>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -127,7 +127,7 @@ void LoginWidget::on_login(QNetworkReply* r)
 {
     const QString body = ServiceReply::readText(r);
     r->manager()->deleteLater();
-    qDebug() << "void LoginWidget::on_login(QNetworkReply *r)" << body;
+    qCDebug(lcLogin) << "void LoginWidget::on_login(QNetworkReply *r)" << body;
 
     const QJsonObject reply = ServiceReply::object(body);
     if (ServiceReply::statusTextIsZero(reply)) {
@@ -217,7 +217,7 @@ void LoginWidget::on_change(QNetworkReply* r)
         return;
     }
     const QString message = ServiceReply::string(reply, QStringLiteral("msg"));
-    qDebug() << message;
+    qCDebug(lcLogin) << message;
     MessageBox::information(this, QStringLiteral("错误"), message);
 }
 
