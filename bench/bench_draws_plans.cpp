@@ -1,4 +1,4 @@
-#include "globalvariable.h"
+#include "deployment.h"
 #include "mainwindow.h"
 #include "network/networkrequest.h"
 #include "replyjson.h"
@@ -32,7 +32,7 @@ void BenchDrawsPlans::initTestCase()
 {
     // The hub, the main window and the carousel send requests of their own; nothing listens here, so
     // they fail quietly.
-    GlobalVariable::serviceHost = QStringLiteral("127.0.0.71");
+    Deployment::setServiceHost(QStringLiteral("127.0.0.71"));
 }
 
 void BenchDrawsPlans::parseHistoryOf50Records()

@@ -1,6 +1,5 @@
 // A draw history reply, read by the lottery data hub into its draw list.
 #include "fuzzsupport.h"
-#include "globalvariable.h"
 #include "network/networkrequest.h"
 
 namespace {
@@ -12,8 +11,8 @@ NetWorkRequest* hub = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::startApplication(false);
-    // The hub sends its first request at construction; no event loop runs, so it is never sent.
-    GlobalVariable::serviceHost = QStringLiteral("127.0.0.1");
+    // The hub sends its first request at construction, to the default local host; no event loop
+    // runs, so it is never sent.
     hub = new NetWorkRequest;
     return 0;
 }

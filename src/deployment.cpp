@@ -7,22 +7,26 @@
 #include <QSslCertificate>
 #include <QSslSocket>
 
-namespace Deployment {
-
 namespace {
 
+// The settings GlobalVariable shows read-only; the compiled-in defaults point at the local stand-in.
+QString serviceHostSetting = QStringLiteral("127.0.0.1");
+QString officialSiteSetting = QStringLiteral("http://127.0.0.1:8888/");
 QString notedCaFile;
 
 } // namespace
+
+const QString& GlobalVariable::serviceHost = serviceHostSetting;
+const QString& GlobalVariable::officialSiteUrl = officialSiteSetting;
+
+namespace Deployment {
 
 void load(const QString& iniPath)
 {
     QSettings ini(iniPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Deployment"));
-    GlobalVariable::serviceHost =
-        ini.value(QStringLiteral("serviceHost"), GlobalVariable::serviceHost).toString();
-    GlobalVariable::officialSiteUrl =
-        ini.value(QStringLiteral("officialSiteUrl"), GlobalVariable::officialSiteUrl).toString();
+    setServiceHost(ini.value(QStringLiteral("serviceHost"), serviceHostSetting).toString());
+    officialSiteSetting = ini.value(QStringLiteral("officialSiteUrl"), officialSiteSetting).toString();
     const QString caFile = ini.value(QStringLiteral("caCertificates")).toString();
     ini.endGroup();
     notedCaFile = caFile.isEmpty() ? QString() : QDir::current().absoluteFilePath(caFile);
@@ -34,6 +38,11 @@ void trustNotedCaCertificates()
         return;
     trustCaCertificates(notedCaFile);
     notedCaFile.clear();
+}
+
+void setServiceHost(const QString& host)
+{
+    serviceHostSetting = host;
 }
 
 bool trustCaCertificates(const QString& pemPath)

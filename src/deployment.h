@@ -3,9 +3,9 @@
 
 #include <QString>
 
-// Reads the deployment settings (service host, official site, extra CA certificates) from an INI
+// The deployment settings (service host, official site, extra CA certificates), read from an INI
 // file. Missing file or keys keep the compiled-in defaults, which point at the local stand-in
-// service.
+// service. GlobalVariable shows the host and the site; only this unit sets them.
 namespace Deployment {
 
 // Reads group "Deployment" of iniPath into GlobalVariable and notes the certificates named by
@@ -15,6 +15,10 @@ void load(const QString& iniPath);
 // Trusts the certificates that load noted, once. Parsing them loads the TLS library, which only the
 // draw history needs: its requests call this, so the login window does not wait for it.
 void trustNotedCaCertificates();
+
+// Points every service address (ServiceAddress) at host. Tests, benchmarks and fuzz targets that run
+// against a service of their own set its host here.
+void setServiceHost(const QString& host);
 
 // Makes HTTPS requests trust the certificates of pemPath in addition to the system's roots.
 // Certificate verification itself stays on. Returns false when the file holds no certificate.

@@ -5,8 +5,8 @@
 #include <QString>
 
 // Values every service request is built from. The first three are part of the protocol; the
-// service host and the official site are deployment settings, filled in by Deployment::load
-// before the login window exists and left alone afterwards.
+// service host and the official site are deployment settings, read-only here: Deployment sets them
+// before the login window exists (see deployment.h).
 class GlobalVariable : public QObject
 {
     Q_OBJECT
@@ -16,8 +16,8 @@ public:
     static const QString appId;
     static const QString lotteryName;
     static const QString servicePort;
-    static QString serviceHost;
-    static QString officialSiteUrl;
+    static const QString& serviceHost;
+    static const QString& officialSiteUrl;
 };
 
 #endif // GLOBALVARIABLE_H

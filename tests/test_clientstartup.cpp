@@ -46,8 +46,6 @@ void TestClientStartup::preparesIconTranslationsAndDeployment()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Deployment]\nserviceHost=192.0.2.7\nofficialSiteUrl=http://192.0.2.7:8888/\n");
     ini.close();
-    const QString previousHost = GlobalVariable::serviceHost;
-    const QString previousSite = GlobalVariable::officialSiteUrl;
 
     {
         ClientStartup startup;
@@ -58,9 +56,6 @@ void TestClientStartup::preparesIconTranslationsAndDeployment()
     }
     // The translations go with the object that installed them.
     QVERIFY(lineEditMenuHas(QStringLiteral("&Copy")));
-
-    GlobalVariable::serviceHost = previousHost;
-    GlobalVariable::officialSiteUrl = previousSite;
 }
 
 // The CA of the deployment file is parsed at the first history request, not before the login window.

@@ -154,12 +154,11 @@ void TestLoginWidget::refusal_showsMessageOrNetworkError()
 
 void TestLoginWidget::unreachableService_showsNetworkError()
 {
-    const QString previous = GlobalVariable::serviceHost;
-    GlobalVariable::serviceHost = QStringLiteral("127.0.0.9"); // nothing listens there
+    TestSupport::useService(QStringLiteral("127.0.0.9")); // nothing listens there
     LoginWidget login;
     fillAndLogin(login, QStringLiteral("acc"), QStringLiteral("pw"));
     QTRY_COMPARE(m_boxes->shown.size(), 1);
-    GlobalVariable::serviceHost = previous;
+    TestSupport::useService(kHost);
     QCOMPARE(m_boxes->shown.first().text, QStringLiteral("网络异常错误，请稍后再试!"));
 }
 

@@ -1,5 +1,6 @@
 #include "globalvariable.h"
 #include "network/servicerequest.h"
+#include "testsupport.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -54,11 +55,9 @@ void TestServiceRequest::buildUrl_encodesEachValueAsQueryValue()
 
 void TestServiceRequest::serviceUrl_usesHostAndPort()
 {
-    const QString previous = GlobalVariable::serviceHost;
-    GlobalVariable::serviceHost = QStringLiteral("127.0.0.7");
+    TestSupport::useService(QStringLiteral("127.0.0.7"));
     const QUrl url = ServiceRequest::serviceUrl(QStringLiteral("/vq/app/os/version?os=1&appId=%2"),
                                                 {GlobalVariable::appId});
-    GlobalVariable::serviceHost = previous;
     QCOMPARE(url.toString(), QStringLiteral("http://127.0.0.7:8889/vq/app/os/version?os=1&appId=10"));
 }
 

@@ -4,6 +4,7 @@
 #include "globalvariable.h"
 #include "logging.h"
 #include "network/requestretry.h"
+#include "network/serviceaddress.h"
 #include "network/servicerequest.h"
 
 #include <QJsonObject>
@@ -75,9 +76,9 @@ NetWorkRequest::NetWorkRequest(QObject* parent)
 
 QNetworkReply* NetWorkRequest::postHistory(int pageSize, const QString& tableName)
 {
-    const QUrl url = ServiceRequest::buildUrl(
-        QStringLiteral("https://") + GlobalVariable::serviceHost +
-            QStringLiteral(":8443/VQLot/lot/type/pagelist?PageNum=1&PageSize=%1&table_name=%2"),
+    const QUrl url = ServiceRequest::addressUrl(
+        ServiceAddress::history(),
+        QStringLiteral("/VQLot/lot/type/pagelist?PageNum=1&PageSize=%1&table_name=%2"),
         {QString::number(pageSize), tableName});
     Deployment::trustNotedCaCertificates();
     QNetworkReply* reply = ServiceRequest::post(m_historyManager, m_request, url);

@@ -1,10 +1,35 @@
 #include "network/servicerequest.h"
 
-#include "globalvariable.h"
+#include "network/serviceaddress.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+
+namespace {
+
+// urlTemplate with %first, %first+1, ... replaced by values[0], values[1], ..., each percent-encoded
+// as a query value, in one pass.
+QString fillPlaceholders(const QString& urlTemplate, const QStringList& values, int first)
+{
+    QString url;
+    url.reserve(urlTemplate.size() + 64);
+    for (int i = 0; i < urlTemplate.size(); ++i) {
+        const QChar c = urlTemplate.at(i);
+        if (c == QLatin1Char('%') && i + 1 < urlTemplate.size() && urlTemplate.at(i + 1).isDigit()) {
+            const int index = urlTemplate.at(i + 1).digitValue() - first;
+            if (index >= 0 && index < values.size()) {
+                url += QString::fromLatin1(QUrl::toPercentEncoding(values.at(index)));
+                ++i;
+                continue;
+            }
+        }
+        url += c;
+    }
+    return url;
+}
+
+} // namespace
 
 namespace ServiceRequest {
 
@@ -18,28 +43,18 @@ QNetworkRequest formRequest()
 
 QUrl buildUrl(const QString& urlTemplate, const QStringList& values)
 {
-    QString url;
-    url.reserve(urlTemplate.size() + 64);
-    for (int i = 0; i < urlTemplate.size(); ++i) {
-        const QChar c = urlTemplate.at(i);
-        if (c == QLatin1Char('%') && i + 1 < urlTemplate.size() && urlTemplate.at(i + 1).isDigit()) {
-            const int index = urlTemplate.at(i + 1).digitValue() - 1;
-            if (index >= 0 && index < values.size()) {
-                url += QString::fromLatin1(QUrl::toPercentEncoding(values.at(index)));
-                ++i;
-                continue;
-            }
-        }
-        url += c;
-    }
-    return QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode);
+    return QUrl::fromEncoded(fillPlaceholders(urlTemplate, values, 1).toUtf8(), QUrl::StrictMode);
+}
+
+QUrl addressUrl(const QString& baseAddress, const QString& pathAndQuery, const QStringList& values, int first)
+{
+    return QUrl::fromEncoded((baseAddress + fillPlaceholders(pathAndQuery, values, first)).toUtf8(),
+                             QUrl::StrictMode);
 }
 
 QUrl serviceUrl(const QString& pathAndQuery, const QStringList& values)
 {
-    return buildUrl(QStringLiteral("http://") + GlobalVariable::serviceHost + QStringLiteral(":%1") +
-                        pathAndQuery,
-                    QStringList{GlobalVariable::servicePort} + values);
+    return addressUrl(ServiceAddress::planService(), pathAndQuery, values, 2);
 }
 
 QNetworkReply* post(QNetworkAccessManager* manager, QNetworkRequest& request, const QUrl& url)

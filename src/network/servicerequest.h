@@ -23,8 +23,13 @@ QNetworkRequest formRequest();
 // percent-encoded as a query value, so no substituted text is scanned again for placeholders.
 QUrl buildUrl(const QString& urlTemplate, const QStringList& values);
 
-// "http://<service host>:%1" + pathAndQuery, with %1 the service port and the following
-// placeholders filled from values.
+// A base address (ServiceAddress) followed by pathAndQuery, whose placeholders %first, %first+1, ...
+// are filled from values as buildUrl fills them; the base address is taken as it is.
+QUrl addressUrl(const QString& baseAddress, const QString& pathAndQuery, const QStringList& values,
+                int first = 1);
+
+// pathAndQuery on the plan service. Its templates number their values from %2: %1 stands for the
+// service port, which the base address already holds.
 QUrl serviceUrl(const QString& pathAndQuery, const QStringList& values);
 
 // Sets url on request and posts it with an empty body.

@@ -3,6 +3,7 @@
 
 #include "globalvariable.h"
 #include "logging.h"
+#include "network/serviceaddress.h"
 #include "network/servicerequest.h"
 #include "widgets/imagelabel.h"
 
@@ -23,11 +24,10 @@ CarouselMap::CarouselMap(QWidget* parent)
 {
     ui->setupUi(this);
     connect(manager.get(), &QNetworkAccessManager::finished, this, &CarouselMap::requestFinish);
-    // The advertisement service listens on its own fixed port and has no "/vq" path segment.
-    const QUrl url =
-        ServiceRequest::buildUrl(QStringLiteral("http://") + GlobalVariable::serviceHost +
-                                     QStringLiteral(":8888/app/common/advertising?appId=%1&os=1"),
-                                 {GlobalVariable::appId});
+    // The advertisement service has no "/vq" path segment.
+    const QUrl url = ServiceRequest::addressUrl(ServiceAddress::advertising(),
+                                                QStringLiteral("/app/common/advertising?appId=%1&os=1"),
+                                                {GlobalVariable::appId});
     ServiceRequest::post(manager.get(), request, url);
 }
 

@@ -130,7 +130,7 @@ public:
         QString error;
         QVERIFY2(m_service->start(&error), qPrintable(error));
         QVERIFY(Deployment::trustCaCertificates(m_service->caCertificatePath()));
-        GlobalVariable::serviceHost = m_host;
+        Deployment::setServiceHost(m_host);
         QNetworkAccessManager manager;
         const HttpExchange login = exchange(
             manager, "POST",

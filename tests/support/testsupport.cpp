@@ -1,7 +1,6 @@
 #include "testsupport.h"
 
 #include "deployment.h"
-#include "globalvariable.h"
 #include "scriptedservice.h"
 
 #include <QDir>
@@ -44,7 +43,7 @@ namespace TestSupport {
 void useService(const QString& host)
 {
     QStandardPaths::setTestModeEnabled(true);
-    GlobalVariable::serviceHost = host;
+    Deployment::setServiceHost(host);
     Deployment::trustCaCertificates(ScriptedService::caCertificatePath());
 }
 

@@ -10,7 +10,7 @@
 
 namespace TestSupport {
 
-// Points the client at the scripted service on host (GlobalVariable::serviceHost), makes HTTPS
+// Points the client at the scripted service on host (through the deployment settings), makes HTTPS
 // trust the test CA and turns on QStandardPaths' test mode, so no test touches the user's files.
 void useService(const QString& host);
 
