@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "deferredrelease.h"
 #include "globalvariable.h"
 #include "network/networkrequest.h"
 #include "widgets/containterpushbutton.h"
@@ -108,7 +109,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 MainWindow::~MainWindow()
 {
     delete m_dialogSend;
-    delete ui;
 }
 
 void MainWindow::setUid(const QString& uid)
@@ -293,11 +293,7 @@ void MainWindow::updateTimeLabel()
 
 void MainWindow::stopCountdown()
 {
-    if (m_countdownTimer) {
-        m_countdownTimer->stop();
-        m_countdownTimer->deleteLater();
-        m_countdownTimer = nullptr;
-    }
+    releaseTimer(m_countdownTimer);
 }
 
 QString MainWindow::countdownText(quint32 seconds)
@@ -426,10 +422,7 @@ void MainWindow::widget_period_clicked()
 
 void MainWindow::closeDialogPeriod()
 {
-    if (m_dialogPeriod) {
-        m_dialogPeriod->deleteLater();
-        m_dialogPeriod = nullptr;
-    }
+    releaseLater(m_dialogPeriod);
 }
 
 // The send action.
@@ -462,10 +455,7 @@ void MainWindow::widget_send_clicked()
 
 void MainWindow::closeDialogSend()
 {
-    if (m_dialogSend) {
-        m_dialogSend->deleteLater();
-        m_dialogSend = nullptr;
-    }
+    releaseLater(m_dialogSend);
 }
 
 void MainWindow::sendPlansAutomatically()

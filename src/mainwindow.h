@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class Dialog_Period;
 class Dialog_Send;
 class FrameTitleBar;
@@ -85,7 +87,7 @@ private:
     // At most one countdown runs: the previous one is stopped and deleted before a new one starts.
     void stopCountdown();
 
-    Ui::MainWindow* ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     FrameTitleBar* m_titleBar = nullptr;
     Dialog_Send* m_dialogSend = nullptr;
     Dialog_Period* m_dialogPeriod = nullptr;

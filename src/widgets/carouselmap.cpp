@@ -31,10 +31,7 @@ CarouselMap::CarouselMap(QWidget* parent)
     ServiceRequest::post(manager.get(), request, url);
 }
 
-CarouselMap::~CarouselMap()
-{
-    delete ui;
-}
+CarouselMap::~CarouselMap() = default;
 
 QString CarouselMap::linkAt(const quint16& index) const
 {

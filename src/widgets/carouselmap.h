@@ -39,7 +39,7 @@ public slots:
 private:
     void addImageLabels();
 
-    Ui::CarouselMap* ui;
+    std::unique_ptr<Ui::CarouselMap> ui;
     QNetworkRequest request;
     std::unique_ptr<QNetworkAccessManager> manager;
     QStringList links;

@@ -18,10 +18,7 @@ Dialog_Period::Dialog_Period(QWidget* parent) : QDialog(parent), ui(new Ui::Dial
     }
 }
 
-Dialog_Period::~Dialog_Period()
-{
-    delete ui;
-}
+Dialog_Period::~Dialog_Period() = default;
 
 void Dialog_Period::on_pushButton_0_clicked()
 {

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace Ui {
 class Dialog_Period;
 }
@@ -31,7 +33,7 @@ private slots:
 private:
     void choose(const QString& index);
 
-    Ui::Dialog_Period* ui;
+    std::unique_ptr<Ui::Dialog_Period> ui;
 };
 
 #endif // DIALOG_PERIOD_H

@@ -126,7 +126,6 @@ void Dialog_Send::applyStyleSheets()
 Dialog_Send::~Dialog_Send()
 {
     library->deleteLater();
-    delete ui;
 }
 
 void Dialog_Send::setLatestDraw(const QString& draw)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class FrameTitleBar;
 class QCheckBox;
 class QLibrary;
@@ -82,7 +84,7 @@ protected:
 private:
     void applyStyleSheets();
 
-    Ui::Dialog_Send* ui;
+    std::unique_ptr<Ui::Dialog_Send> ui;
     FrameTitleBar* titleBar;
     QLibrary* library;
     QStringList windows;

@@ -20,10 +20,7 @@ FrameTitleBar::FrameTitleBar(QWidget* parent) : QWidget(parent), ui(new Ui::Fram
         "QPushButton:pressed{border-image: url(:/images/min.png);border-radius:0px;};");
 }
 
-FrameTitleBar::~FrameTitleBar()
-{
-    delete ui;
-}
+FrameTitleBar::~FrameTitleBar() = default;
 
 void FrameTitleBar::setTitle(const QString& title)
 {

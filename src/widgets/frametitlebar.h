@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class FrameTitleBar;
 }
@@ -38,7 +40,7 @@ private slots:
     void on_pushButton_min_clicked();
 
 private:
-    Ui::FrameTitleBar* ui;
+    std::unique_ptr<Ui::FrameTitleBar> ui;
     bool m_pressed = false;
     int m_lastX = 0;
     int m_lastY = 0;

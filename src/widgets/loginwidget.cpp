@@ -1,6 +1,7 @@
 #include "widgets/loginwidget.h"
 #include "ui_loginwidget.h"
 
+#include "deferredrelease.h"
 #include "globalvariable.h"
 #include "logging.h"
 #include "mainwindow.h"
@@ -69,10 +70,7 @@ LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWid
     loadSettings();
 }
 
-LoginWidget::~LoginWidget()
-{
-    delete ui;
-}
+LoginWidget::~LoginWidget() = default;
 
 void LoginWidget::initStyle()
 {
@@ -302,11 +300,7 @@ void LoginWidget::startUpdater()
 
 void LoginWidget::cancelAutoLogin()
 {
-    if (m_autoLoginTimer) {
-        m_autoLoginTimer->stop();
-        m_autoLoginTimer->deleteLater();
-        m_autoLoginTimer = nullptr;
-    }
+    releaseTimer(m_autoLoginTimer);
 }
 
 void LoginWidget::on_checkBox_autoLogin_stateChanged(int arg1)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class MainWindow;
 class QJsonObject;
 class QNetworkAccessManager;
@@ -63,7 +65,7 @@ private:
     QNetworkAccessManager* newAccessManager(const char* replySlot);
     void releaseWindowResources();
 
-    Ui::LoginWidget* ui;
+    std::unique_ptr<Ui::LoginWidget> ui;
     QPoint m_panelPosition;
     MainWindow* m_mainWindow = nullptr;
     QNetworkAccessManager* m_manager = nullptr;

@@ -23,10 +23,7 @@ TabBar_Plans::TabBar_Plans(QWidget* parent) : QWidget(parent), ui(new Ui::TabBar
     m_model.build(width(), height(), m_count);
 }
 
-TabBar_Plans::~TabBar_Plans()
-{
-    delete ui;
-}
+TabBar_Plans::~TabBar_Plans() = default;
 
 void TabBar_Plans::setCurrentIndex(quint32 index)
 {

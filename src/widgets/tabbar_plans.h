@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class TabBar_Plans;
 }
@@ -32,7 +34,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    Ui::TabBar_Plans* ui;
+    std::unique_ptr<Ui::TabBar_Plans> ui;
     bool m_pressed = false;
     QPointF m_pressPoint;
     quint8 m_count = 5;

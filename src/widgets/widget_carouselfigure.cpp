@@ -39,10 +39,7 @@ Widget_CarouselFigure::Widget_CarouselFigure(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-Widget_CarouselFigure::~Widget_CarouselFigure()
-{
-    delete ui;
-}
+Widget_CarouselFigure::~Widget_CarouselFigure() = default;
 
 void Widget_CarouselFigure::updateIndicators(const quint8& page)
 {

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class CarouselMap;
 class QTimer;
 class QToolButton;
@@ -43,7 +45,7 @@ private:
     quint8 copyPage() const { return pageCount - 1; }
     void createIndicators();
 
-    Ui::Widget_CarouselFigure* ui;
+    std::unique_ptr<Ui::Widget_CarouselFigure> ui;
     CarouselMap* map;
     QTimer* timer;
     quint8 pageCount = 0;

@@ -20,10 +20,7 @@ widget_history_OpenCode::widget_history_OpenCode(const QString& text, quint8 ind
     setRecord(text);
 }
 
-widget_history_OpenCode::~widget_history_OpenCode()
-{
-    delete ui;
-}
+widget_history_OpenCode::~widget_history_OpenCode() = default;
 
 void widget_history_OpenCode::setRecord(const QString& text)
 {

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 
 namespace Ui {
@@ -27,7 +29,7 @@ public:
 private:
     void setNumberCount(int count);
 
-    Ui::widget_history_OpenCode* ui;
+    std::unique_ptr<Ui::widget_history_OpenCode> ui;
     QString m_period;
     QString m_numbers;
     QString m_background;

@@ -12,10 +12,7 @@ Widget_OpenNumber::Widget_OpenNumber(QWidget* parent) : QWidget(parent), ui(new 
     applyBallStyle();
 }
 
-Widget_OpenNumber::~Widget_OpenNumber()
-{
-    delete ui;
-}
+Widget_OpenNumber::~Widget_OpenNumber() = default;
 
 // A hidden ball takes no room, so the strip is exactly as long as the number text; numbers beyond
 // the last ball are not shown. Only balls whose visibility changes are shown or hidden: each change

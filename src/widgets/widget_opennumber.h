@@ -4,6 +4,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 
 namespace Ui {
@@ -27,7 +29,7 @@ private:
     void hideBalls();
     void applyBallStyle();
 
-    Ui::Widget_OpenNumber* ui;
+    std::unique_ptr<Ui::Widget_OpenNumber> ui;
     QList<QLabel*> m_balls;
 };
 

@@ -14,10 +14,7 @@ WidgetButton::WidgetButton(QWidget* parent) : QWidget(parent), ui(new Ui::Widget
     ui->setupUi(this);
 }
 
-WidgetButton::~WidgetButton()
-{
-    delete ui;
-}
+WidgetButton::~WidgetButton() = default;
 
 void WidgetButton::setIcon(const QString& path)
 {

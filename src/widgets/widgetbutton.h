@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class WidgetButton;
 }
@@ -30,7 +32,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    Ui::WidgetButton* ui;
+    std::unique_ptr<Ui::WidgetButton> ui;
     bool m_pressed = false;
 };
 

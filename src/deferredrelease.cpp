@@ -1,0 +1,10 @@
+#include "deferredrelease.h"
+
+#include <QTimer>
+
+void releaseTimer(QTimer*& timer)
+{
+    if (timer)
+        timer->stop();
+    releaseLater(timer);
+}
