@@ -1,5 +1,6 @@
 #include "deployment.h"
 #include "mainwindow.h"
+#include "network/drawrecord.h"
 #include "network/networkrequest.h"
 #include "replyjson.h"
 #include "widgets/dialog_send.h"
@@ -58,7 +59,7 @@ void BenchDrawsPlans::setItemsWithOneNewDraw()
     QStringList history;
     const QVector<ReplyJson::Draw> draws = ReplyJson::draws(50);
     for (const ReplyJson::Draw& draw : draws)
-        history.append(draw.first + QLatin1Char('_') + draw.second);
+        history.append(DrawRecord{draw.first, draw.second}.text());
     window.setItems(history);
     // The history is laid out and painted before the first measured draw.
     QCoreApplication::sendPostedEvents();

@@ -3,6 +3,7 @@
 // ("period_numbers", ticking the draw-number box when not empty), the closing words, then the plan
 // content as JSON (an array of rows or a plan content reply).
 #include "fuzzsupport.h"
+#include "network/drawrecord.h"
 #include "widgets/dialog_send.h"
 
 #include <QCheckBox>
@@ -71,10 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Any count but 0 takes at least the newest row.
     if (!rows.isEmpty() && periodEdit->text().toInt(nullptr, 10) != 0)
         FuzzSupport::checkRowShown(text, rows.at(0).toObject(), plannerEdit->text());
-    const QStringList drawParts = draw.split(QLatin1Char('_'));
-    if (drawParts.size() == 2)
+    if (const std::optional<DrawRecord> record = DrawRecord::parse(draw))
         FuzzSupport::check(
-            text.contains(QStringLiteral("第【%1】期 开奖号码【%2】").arg(drawParts.at(0), drawParts.at(1))),
+            text.contains(QStringLiteral("第【%1】期 开奖号码【%2】").arg(record->period, record->numbers)),
             "the draw is shown");
     FuzzSupport::check(closingWordsEdit->toPlainText().isEmpty() ||
                            text.endsWith(closingWordsEdit->toPlainText() + QStringLiteral("\r\n")),

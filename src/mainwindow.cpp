@@ -3,6 +3,7 @@
 
 #include "deferredrelease.h"
 #include "globalvariable.h"
+#include "network/drawrecord.h"
 #include "network/networkrequest.h"
 #include "widgets/containterpushbutton.h"
 #include "widgets/dialog_period.h"
@@ -221,10 +222,10 @@ void MainWindow::setItems(QStringList list)
         m_drawList.prepend(list.first());
     }
 
-    const QStringList parts = m_drawList.first().split(QLatin1Char('_'));
-    if (parts.size() != 2)
+    const std::optional<DrawRecord> newest = DrawRecord::parse(m_drawList.first());
+    if (!newest)
         return;
-    m_currentPeriod = displayPeriod(parts.first());
+    m_currentPeriod = displayPeriod(newest->period);
     ui->label_currentPeriod->setText(m_currentPeriod);
     ui->widget_code->setData(m_drawList.first());
     initHistoryWidget(ui->verticalLayout_10, m_drawList);

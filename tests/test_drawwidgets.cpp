@@ -123,10 +123,9 @@ void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint_data()
                                    << "123" << even;
     QTest::newRow("short period") << "12_345" << 3 << "12"
                                   << "345" << odd;
-    QTest::newRow("parts after the numbers") << "20190101023_12345_9" << 0 << "023"
-                                             << "12345" << even;
-    QTest::newRow("no separator") << "20190101023" << 1 << QString() << QString()
-                                  << "background-color: rgb(170, 85, 255);";
+    const QString designLook = QStringLiteral("background-color: rgb(170, 85, 255);");
+    QTest::newRow("no separator") << "20190101023" << 1 << QString() << QString() << designLook;
+    QTest::newRow("two separators") << "20190101023_12345_9" << 0 << QString() << QString() << designLook;
 }
 
 void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint()

@@ -1,5 +1,6 @@
 #include "deployment.h"
 #include "mainwindow.h"
+#include "network/drawrecord.h"
 #include "planservice.h"
 #include "testsupport.h"
 #include "widgets/carouselmap.h"
@@ -165,11 +166,13 @@ void TestEndToEndClient::drawCycle_historyCountdownNewDrawAndPlanCatchUp()
     QTRY_VERIFY_WITH_TIMEOUT(main->drawList().first() != before, (kDrawInterval * 3) * 1000);
     QCOMPARE(main->drawList().size(), 50);
     QCOMPARE(main->drawList().at(1), before);
-    const QString drawn = main->drawList().first().section(QLatin1Char('_'), 0, 0);
-    QCOMPARE(drawn.toLongLong(), before.section(QLatin1Char('_'), 0, 0).toLongLong() + 1);
+    const std::optional<DrawRecord> drawn = DrawRecord::parse(main->drawList().first());
+    const std::optional<DrawRecord> previous = DrawRecord::parse(before);
+    QVERIFY(drawn && previous);
+    QCOMPARE(drawn->period.toLongLong(), previous->period.toLongLong() + 1);
 
     // The pressed plan catches up: its newest row no longer waits for the period just drawn.
-    QTRY_VERIFY_WITH_TIMEOUT(!main->isDrawPending() && !drawn.endsWith(plan->latestAwardPhase),
+    QTRY_VERIFY_WITH_TIMEOUT(!main->isDrawPending() && !drawn->period.endsWith(plan->latestAwardPhase),
                              (kDrawInterval * 3) * 1000);
     QVERIFY(!plan->latestAwardPhase.isEmpty());
     QCOMPARE(main->planText(), plan->planText());

@@ -168,32 +168,33 @@ void TestNetworkRequest::polling_handsOnOnlyNewNumbers()
         historyPath,
         {ReplyJson::history({{"20190101023", "12345"}, {"20190101022", "67890"}}),
          ReplyJson::history({{"20190101023", "12345"}}), QByteArray(R"({"datas":[]})"),
-         ReplyJson::history({{"20190101024", "12345"}}), ReplyJson::history({{"20190101024", "54321"}}),
-         ReplyJson::history({{"20190101024", "54321"}})});
+         ReplyJson::history({{"20190101024", "12345"}}), ReplyJson::history({{"20190101024", "5_4321"}}),
+         ReplyJson::history({{"20190101024", "54321"}}), ReplyJson::history({{"20190101024", "54321"}})});
     CountingHub hub;
     QSignalSpy data(&hub, &NetWorkRequest::getData);
     QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 1, 10000);
     QCOMPARE(data.count(), 1);
 
-    // Same numbers, no records, and the same numbers under a new period: the draw is not out yet.
-    for (int poll = 2; poll <= 4; ++poll) {
+    // Same numbers, no records, the same numbers under a new period and a malformed record: the
+    // draw is not out yet.
+    for (int poll = 2; poll <= 5; ++poll) {
         hub.newPeriod();
         QTRY_COMPARE_WITH_TIMEOUT(hub.handled, poll, 10000);
         QCOMPARE(data.count(), 1);
     }
 
     hub.newPeriod();
-    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 5, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 6, 10000);
     QCOMPARE(data.count(), 2);
     QCOMPARE(data.last().first().toStringList(), QStringList{QStringLiteral("20190101024_54321")});
 
     // The next tick compares with the record just handed on.
     hub.newPeriod();
-    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 6, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 7, 10000);
     QCOMPARE(data.count(), 2);
 
     const QList<RecordedRequest> sent = m_service->requests(historyPath);
-    QCOMPARE(sent.size(), 6);
+    QCOMPARE(sent.size(), 7);
     for (int i = 1; i < sent.size(); ++i) {
         QCOMPARE(sent.at(i).rawQuery, QByteArray("PageNum=1&PageSize=1&table_name=cqssc"));
     }

@@ -3,6 +3,7 @@
 #include "deployment.h"
 #include "globalvariable.h"
 #include "logging.h"
+#include "network/drawrecord.h"
 #include "network/requestretry.h"
 #include "network/serviceaddress.h"
 #include "network/servicerequest.h"
@@ -42,10 +43,13 @@ quint32 secondsFrom(const QJsonValue& value)
     return quint32(seconds);
 }
 
-// The numbers of a draw record "period_numbers".
-QString numbersOf(const QString& record)
+// While polling, the newest record is a new draw when its numbers differ from those of the newest
+// record handed on before. Malformed records tell nothing, so they never count as a new draw.
+bool isNewDraw(const QString& latest, const QString& previous)
 {
-    return record.split(QLatin1Char('_'), Qt::KeepEmptyParts, Qt::CaseSensitive).value(1);
+    const std::optional<DrawRecord> latestDraw = DrawRecord::parse(latest);
+    const std::optional<DrawRecord> previousDraw = DrawRecord::parse(previous);
+    return latestDraw && previousDraw && latestDraw->numbers != previousDraw->numbers;
 }
 
 } // namespace
@@ -128,8 +132,9 @@ bool NetWorkRequest::parseData(const QString& text)
     m_latestList.reserve(datas.size());
     for (const QJsonValue& value : datas) {
         const QJsonObject record = value.toObject();
-        m_latestList.append(ServiceReply::string(record, QStringLiteral("period")) + QLatin1Char('_') +
-                            ServiceReply::string(record, QStringLiteral("number")));
+        m_latestList.append(DrawRecord{ServiceReply::string(record, QStringLiteral("period")),
+                                       ServiceReply::string(record, QStringLiteral("number"))}
+                                .text());
     }
     return true;
 }
@@ -150,9 +155,7 @@ void NetWorkRequest::replyFinished(QNetworkReply* r)
     }
     m_historyRead = sequence;
     m_historyRetry->succeeded();
-    // While polling, the newest record is only a new draw if its numbers changed.
-    if (m_pollMode && !m_previousList.isEmpty() &&
-        numbersOf(m_latestList.first()) == numbersOf(m_previousList.first())) {
+    if (m_pollMode && !m_previousList.isEmpty() && !isNewDraw(m_latestList.first(), m_previousList.first())) {
         return;
     }
     m_previousList = m_latestList;

@@ -2,6 +2,7 @@
 #include "ui_dialog_send.h"
 
 #include "logging.h"
+#include "network/drawrecord.h"
 #include "platform/externalprograms.h"
 #include "settingsencoding.h"
 #include "widgets/frametitlebar.h"
@@ -130,13 +131,11 @@ Dialog_Send::~Dialog_Send()
 
 void Dialog_Send::setLatestDraw(const QString& draw)
 {
-    if (draw.isEmpty())
+    const std::optional<DrawRecord> record = DrawRecord::parse(draw);
+    if (!record)
         return;
-    const QStringList parts = draw.split('_');
-    if (parts.size() != 2)
-        return;
-    drawPeriod = parts.at(0);
-    drawNumbers = parts.at(1);
+    drawPeriod = record->period;
+    drawNumbers = record->numbers;
 }
 
 void Dialog_Send::sendPlans(const QList<QJsonArray>& contents)

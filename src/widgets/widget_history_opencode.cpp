@@ -1,6 +1,8 @@
 #include "widgets/widget_history_opencode.h"
 
 #include "ui_widget_history_opencode.h"
+
+#include "network/drawrecord.h"
 #include "widgets/historytextlabel.h"
 #include "widgets/stylesheetchange.h"
 
@@ -24,9 +26,9 @@ widget_history_OpenCode::~widget_history_OpenCode() = default;
 
 void widget_history_OpenCode::setRecord(const QString& text)
 {
-    const QStringList parts = text.split('_', Qt::KeepEmptyParts, Qt::CaseSensitive);
-    if (parts.size() < 2) {
-        // A record without numbers leaves the row as the form draws it.
+    const std::optional<DrawRecord> record = DrawRecord::parse(text);
+    if (!record) {
+        // A malformed record leaves the row as the form draws it.
         m_period.clear();
         m_numbers.clear();
         m_background.clear();
@@ -35,8 +37,8 @@ void widget_history_OpenCode::setRecord(const QString& text)
         setNumberCount(0);
         return;
     }
-    m_period = parts.at(0).right(3);
-    m_numbers = parts.at(1);
+    m_period = record->period.right(3);
+    m_numbers = record->numbers;
     // Alternating tints, the newest row taking the lighter one.
     m_background = m_index % 2 ? "rgba(255, 247, 234,190)" : "rgba(251, 251, 251,90)";
     setStyleSheetIfChanged(ui->frame, QString("QFrame{background:%1;border-radius:0px;}").arg(m_background));

@@ -1,6 +1,8 @@
 #include "widgets/widget_opennumber.h"
 
 #include "ui_widget_opennumber.h"
+
+#include "network/drawrecord.h"
 #include "widgets/stylesheetchange.h"
 
 Widget_OpenNumber::Widget_OpenNumber(QWidget* parent) : QWidget(parent), ui(new Ui::Widget_OpenNumber)
@@ -19,8 +21,8 @@ Widget_OpenNumber::~Widget_OpenNumber() = default;
 // lays the window out again.
 void Widget_OpenNumber::setData(QString str)
 {
-    const QStringList parts = str.split('_', Qt::KeepEmptyParts, Qt::CaseSensitive);
-    const QString numbers = parts.size() == 2 ? parts.at(1) : QString();
+    const std::optional<DrawRecord> record = DrawRecord::parse(str);
+    const QString numbers = record ? record->numbers : QString();
     for (int i = 0; i < m_balls.size(); ++i) {
         QLabel* ball = m_balls.at(i);
         if (i < numbers.size())

@@ -6,6 +6,7 @@
 #include "groupsending.h"
 #include "httpexchange.h"
 #include "mainwindow.h"
+#include "network/drawrecord.h"
 #include "network/networkrequest.h"
 #include "planareafixture.h"
 #include "planservice.h"
@@ -186,7 +187,7 @@ private:
         QVERIFY(window.isDrawPending());
         QSignalSpy countdowns(window.hub(), &NetWorkRequest::getTimeSecond);
         window.hub()->newPeriod();
-        const QString record = calendar().period(draw) + QLatin1Char('_') + calendar().numbers(draw);
+        const QString record = DrawRecord{calendar().period(draw), calendar().numbers(draw)}.text();
         QTRY_COMPARE_WITH_TIMEOUT(window.drawList().first(), record, waitForDrawsMs(1));
         QTRY_VERIFY_WITH_TIMEOUT(!countdowns.isEmpty(), waitForDrawsMs(1));
         window.requestPressedButtonData();
@@ -280,7 +281,9 @@ public:
         nextDraw();
         if (QTest::currentTestFailed())
             return;
-        m_firstDraw = m_service.drawOf(m_window->drawList().first().section(QLatin1Char('_'), 0, 0));
+        const std::optional<DrawRecord> shown = DrawRecord::parse(m_window->drawList().first());
+        QVERIFY(shown);
+        m_firstDraw = m_service.drawOf(shown->period);
         QVERIFY(m_firstDraw >= 0);
     }
 

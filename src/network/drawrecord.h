@@ -1,0 +1,24 @@
+#ifndef DRAWRECORD_H
+#define DRAWRECORD_H
+
+#include <QString>
+
+#include <optional>
+
+// One draw: its period (eight date digits and the draw's number within the day) and its numbers,
+// one character per drawn number. Between the hub, the main window and the widgets a draw travels
+// as the text "period_numbers", for example 20190101023_12345.
+struct DrawRecord
+{
+    QString period;
+    QString numbers;
+
+    // "period_numbers".
+    QString text() const;
+
+    // Reads "period_numbers". A text that does not hold exactly one "_" is malformed and gives no
+    // record; every reader of draw texts follows this one rule.
+    static std::optional<DrawRecord> parse(const QString& text);
+};
+
+#endif // DRAWRECORD_H
