@@ -5,6 +5,7 @@
 #include "globalvariable.h"
 #include "network/drawrecord.h"
 #include "network/networkrequest.h"
+#include "styles.h"
 #include "widgets/containterpushbutton.h"
 #include "widgets/dialog_period.h"
 #include "widgets/dialog_send.h"
@@ -23,33 +24,6 @@
 #include <QUrl>
 
 namespace {
-
-const char* const kTitleStripStyle = "QWidget{background-color:rgba(99, 149, 244, 255);"
-                                     "border-top-right-radius:1em;border-top-left-radius:1em;}";
-const char* const kPanelStyle = "QWidget{background:white;border-bottom-right-radius:1em;"
-                                "border-bottom-left-radius:1em;}";
-const char* const kSectionIconStyle =
-    "QLabel{border-image: url(%1);background:rgba(170, 185, 55,0);border-radius:0px;}";
-const char* const kActionCaptionStyle = "color:white;background:rgba(170, 185, 55,0);border-radius:0px;";
-const char* const kScrollBarStyle =
-    "QScrollBar:vertical{width:10px;background:rgba(0,0,0,0%);margin:0px,0px,0px,0px;padding-top:0px;"
-    "padding-bottom:0px;}QScrollBar::handle:vertical{width:10px;background:rgba(0,0,0,25%);border-radius:4px;"
-    "min-height:20;}QScrollBar::handle:vertical:hover{width:10px;background:rgb(250,181,171);border-radius:"
-    "4px;"
-    "min-height:20;}QScrollBar::add-line:vertical{height:9px;width:12px;border-image:url(:/images/a/3.png);"
-    "subcontrol-position:bottom;}QScrollBar::sub-line:vertical{height:9px;width:10px;border-image:url(:/"
-    "images/a/"
-    "1.png);subcontrol-position:top;}QScrollBar::add-line:vertical:hover{height:9px;width:10px;border-image:"
-    "url(:/"
-    "images/a/4.png);subcontrol-position:bottom;}QScrollBar::sub-line:vertical:hover{height:9px;width:10px;"
-    "border-image:url(:/images/a/"
-    "2.png);subcontrol-position:top;}QScrollBar::add-page:vertical,QScrollBar::sub-"
-    "page:vertical{background:rgba(0,0,0,10%);border-radius:4px;}";
-
-QString sectionIconStyle(const char* image)
-{
-    return QString::fromLatin1(kSectionIconStyle).arg(QLatin1String(image));
-}
 
 // One countdown field: two digits, a leading "0" below ten, the first two digits above 99.
 QString twoDigits(quint32 value)
@@ -124,42 +98,30 @@ void MainWindow::setVersionText(const QString& text)
 
 void MainWindow::initStyle()
 {
-    const QString titleStrip = QLatin1String(kTitleStripStyle);
-    const QString panel = QLatin1String(kPanelStyle);
-    m_titleBar->setStyleSheet(QStringLiteral("QWidget{background-color: rgb(237,243,255);"
-                                             "border-top-right-radius:1em;border-top-left-radius:1em;}"));
-    ui->widget_title_plan->setStyleSheet(titleStrip);
-    ui->widget_plan_buttons->setStyleSheet(panel);
-    ui->widget_title_notice->setStyleSheet(titleStrip);
-    ui->widget_Open_Code_title->setStyleSheet(
-        QStringLiteral("QWidget{background-color:rgba(99, 149, 244, "
-                       "255);border-top-right-radius:11px;border-top-left-radius:11px;}"));
-    ui->widget_Open_Code->setStyleSheet(QStringLiteral("QWidget{background:rgb(255,255,255);border-bottom-"
-                                                       "right-radius:1em;border-bottom-left-radius:1em;}"));
-    ui->widget_History_title->setStyleSheet(
-        QStringLiteral("QWidget{background-color: rgba(99, 149, 244, "
-                       "255);border-top-right-radius:1em;border-top-left-radius:1em;}"));
-    ui->widget_plan_contain_title->setStyleSheet(titleStrip);
-    ui->widget_history->setStyleSheet(panel);
-    ui->widget_plan_contain->setStyleSheet(panel);
-    ui->frame_StatusBar->setStyleSheet(
-        QStringLiteral("QFrame{background-color: rgb(237,243,255);border-radius:10px;}"));
-    ui->label_icon_plans->setStyleSheet(sectionIconStyle(":/images/type.png"));
-    ui->label_icon_history->setStyleSheet(sectionIconStyle(":/images/open_code.png"));
-    ui->label_icon_lottery_type->setStyleSheet(sectionIconStyle(":/images/logo_type_cqssc.png"));
-    ui->label_icon_contain->setStyleSheet(sectionIconStyle(":/images/containt.png"));
-    ui->label_icon_notice->setStyleSheet(sectionIconStyle(":/images/notice.png"));
-    const QString typeState =
-        QStringLiteral("{background-color:rgba(99, 149, 244, 255);color:white;border-top-right-radius:10px;"
-                       "border-top-left-radius:10px;}");
-    ui->pushButton_type->setStyleSheet(
-        QStringLiteral("QPushButton") + typeState + QStringLiteral("QPushButton:hover") + typeState +
-        QStringLiteral("QPushButton:pressed") + typeState + QStringLiteral(";"));
+    m_titleBar->setStyleSheet(Styles::Main::titleBar);
+    ui->widget_title_plan->setStyleSheet(Styles::Main::titleStrip);
+    ui->widget_plan_buttons->setStyleSheet(Styles::Main::panel);
+    ui->widget_title_notice->setStyleSheet(Styles::Main::titleStrip);
+    ui->widget_Open_Code_title->setStyleSheet(Styles::Main::drawTitle);
+    ui->widget_Open_Code->setStyleSheet(Styles::Main::drawPanel);
+    ui->widget_History_title->setStyleSheet(Styles::Main::historyTitle);
+    ui->widget_plan_contain_title->setStyleSheet(Styles::Main::titleStrip);
+    ui->widget_history->setStyleSheet(Styles::Main::panel);
+    ui->widget_plan_contain->setStyleSheet(Styles::Main::panel);
+    ui->frame_StatusBar->setStyleSheet(Styles::Main::statusBar);
+    ui->label_icon_plans->setStyleSheet(Styles::Main::sectionIcon(QStringLiteral(":/images/type.png")));
+    ui->label_icon_history->setStyleSheet(
+        Styles::Main::sectionIcon(QStringLiteral(":/images/open_code.png")));
+    ui->label_icon_lottery_type->setStyleSheet(
+        Styles::Main::sectionIcon(QStringLiteral(":/images/logo_type_cqssc.png")));
+    ui->label_icon_contain->setStyleSheet(Styles::Main::sectionIcon(QStringLiteral(":/images/containt.png")));
+    ui->label_icon_notice->setStyleSheet(Styles::Main::sectionIcon(QStringLiteral(":/images/notice.png")));
+    ui->pushButton_type->setStyleSheet(Styles::Main::lotteryName);
 }
 
 void MainWindow::setScrollBarStyle(QScrollBar* scrollBar)
 {
-    scrollBar->setStyleSheet(QLatin1String(kScrollBarStyle));
+    scrollBar->setStyleSheet(Styles::Main::scrollBar);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -167,7 +129,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     ui->widget_tabBar_plans->setCurrentIndex(0);
     m_planLetter = m_letters.first();
 
-    const QString captionStyle = QLatin1String(kActionCaptionStyle);
+    const QString& captionStyle = Styles::Main::actionCaption;
     ui->widget_period->setIconSize(20, 18);
     ui->widget_period->setIcon(QStringLiteral(":/images/period.png"));
     ui->widget_period->setText(QStringLiteral("调整计划期数"), captionStyle);

@@ -1,5 +1,6 @@
 #include "widgets/containterpushbutton.h"
 
+#include "styles.h"
 #include "widgets/pushbuttonplanid.h"
 
 #include <QHBoxLayout>
@@ -15,8 +16,7 @@ QList<QWidget*> ContainterPushButton::buildRows(const QList<PushButtonPlanId*>& 
     for (int row = 0; row < rowCount; ++row) {
         auto* widget = new QWidget;
         widget->setFixedSize(604, 82);
-        widget->setStyleSheet(
-            QStringLiteral("QWidget{background-color:white;border-radius:18px;border:0px solid #F37800;}"));
+        widget->setStyleSheet(Styles::Plans::buttonRow);
         auto* layout = new QHBoxLayout;
         for (PushButtonPlanId* button : buttons.mid(row * m_buttonsPerRow, m_buttonsPerRow)) {
             layout->addWidget(button);

@@ -5,6 +5,7 @@
 #include "network/drawrecord.h"
 #include "platform/externalprograms.h"
 #include "settingsencoding.h"
+#include "styles.h"
 #include "widgets/frametitlebar.h"
 
 #include <QCheckBox>
@@ -18,16 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-// Option boxes, with their background colour in place of %1.
-const QLatin1String
-    optionCheckBoxStyle("QCheckBox{background-color: %1;}"
-                        "QCheckBox::indicator:unchecked{border-image:url(:/images/checkbox.png);}"
-                        "QCheckBox::indicator:checked{border-image:url(:/images/checkbox_checked.png);};");
-const QLatin1String
-    targetCheckBoxStyle("QCheckBox::indicator:unchecked{border-image:url(:/images/checkbox.png);}"
-                        "QCheckBox::indicator:checked{border-image:url(:/images/checkbox_checked.png);}");
-const QLatin1String greyLineEditStyle("QLineEdit{background-color: rgb(180, 180, 180);};");
 
 const QLatin1String conclusionFile("Conclusion.ini");
 const QLatin1String conclusionKey("Conclusion/@,9'{4U]");
@@ -54,7 +45,7 @@ void switchOptionLineEdit(QLineEdit* edit, bool enabled, const QString& enabledS
         edit->setStyleSheet(enabledStyle);
         edit->setFocus(Qt::OtherFocusReason);
     } else {
-        edit->setStyleSheet(greyLineEditStyle);
+        edit->setStyleSheet(Styles::Send::disabledLineEdit);
     }
 }
 
@@ -69,8 +60,7 @@ Dialog_Send::Dialog_Send(const QString& planLetter, const QList<QJsonArray>& pla
 
     titleBar = new FrameTitleBar;
     titleBar->hideWindowButtons();
-    titleBar->setStyleSheet(QStringLiteral("QWidget{background-color:rgba(99, 149, 244, 255);color:white;"
-                                           "border-top-right-radius:1em;border-top-left-radius:1em;}"));
+    titleBar->setStyleSheet(Styles::Send::titleBar);
     titleBar->setTitle(QStringLiteral("重庆时时彩-QQ群发"));
     titleBar->setIcon(QStringLiteral("F:/qq_icon.png"));
     ui->horizontalLayout->addWidget(titleBar);
@@ -97,31 +87,18 @@ Dialog_Send::Dialog_Send(const QString& planLetter, const QList<QJsonArray>& pla
 
 void Dialog_Send::applyStyleSheets()
 {
-    ui->checkBox_plan_name->setStyleSheet(QString(optionCheckBoxStyle).arg("rgba(180, 180, 180,0)"));
-    const QString optionStyle = QString(optionCheckBoxStyle).arg("rgba(255, 255, 255,0)");
-    ui->checkBox_3->setStyleSheet(optionStyle);
-    ui->checkBox_isImage->setStyleSheet(optionStyle);
-    ui->checkBox_send_period->setStyleSheet(optionStyle);
-    const QString markerStyle =
-        QStringLiteral("QLabel{background-color: rgb(85, 10, 210);border-radius:5px;};");
-    ui->label_3->setStyleSheet(markerStyle);
-    ui->label_4->setStyleSheet(markerStyle);
-    ui->pushButton_save->setStyleSheet(QStringLiteral(
-        "QPushButton{background-color: #00b7ee;color: rgb(255, 255, 255);border-radius:5px;}"
-        "QPushButton:hover{background-color:#028fe8;color: rgb(255, 255, 255);border-radius:7px;}"
-        "QPushButton:pressed{background-color:#4377e4;color: rgb(0, 0, 0);border-radius:9px;};"));
-    const QString bigButtonStyle = QStringLiteral(
-        "QPushButton{background-color:rgb(40,172,237);color:white;border-radius:10px;}"
-        "QPushButton:hover{background-color:rgb(40,172,237);color:black;border-radius:13px;}"
-        "QPushButton:pressed{background-color:rgb(40,172,237);color:black;border-radius:16px;};");
-    ui->pushButton_close->setStyleSheet(bigButtonStyle);
-    ui->pushButton_send->setStyleSheet(bigButtonStyle);
-    ui->toolButton_flush->setStyleSheet(QStringLiteral(
-        "QToolButton{background-color:rgba(255,255,255,0);border-image: url(:/images/flush.png);}"
-        "QToolButton:pressed{background-color:rgba(255,255,255,0);"
-        "border-image: url(:/images/flushhover.png);};"));
-    ui->lineEdit_send_period->setStyleSheet(greyLineEditStyle);
-    ui->lineEdit_plan_name->setStyleSheet(greyLineEditStyle);
+    ui->checkBox_plan_name->setStyleSheet(Styles::Send::plannerNameBox);
+    ui->checkBox_3->setStyleSheet(Styles::Send::optionBox);
+    ui->checkBox_isImage->setStyleSheet(Styles::Send::optionBox);
+    ui->checkBox_send_period->setStyleSheet(Styles::Send::optionBox);
+    ui->label_3->setStyleSheet(Styles::Send::marker);
+    ui->label_4->setStyleSheet(Styles::Send::marker);
+    ui->pushButton_save->setStyleSheet(Styles::Send::saveButton);
+    ui->pushButton_close->setStyleSheet(Styles::Send::bigButton);
+    ui->pushButton_send->setStyleSheet(Styles::Send::bigButton);
+    ui->toolButton_flush->setStyleSheet(Styles::Send::refreshButton);
+    ui->lineEdit_send_period->setStyleSheet(Styles::Send::disabledLineEdit);
+    ui->lineEdit_plan_name->setStyleSheet(Styles::Send::disabledLineEdit);
 }
 
 Dialog_Send::~Dialog_Send()
@@ -245,7 +222,7 @@ void Dialog_Send::createCheckBoxes(QVBoxLayout* layout, const QStringList& entri
     checkBoxes.clear();
     for (const QString& entry : entries) {
         auto* box = new QCheckBox(entry.split(QLatin1Char('|')).first());
-        box->setStyleSheet(targetCheckBoxStyle);
+        box->setStyleSheet(Styles::checkBoxIndicators);
         checkBoxes.append(box);
         layout->addWidget(box);
     }
@@ -299,15 +276,12 @@ void Dialog_Send::on_pushButton_send_clicked()
 void Dialog_Send::on_checkBox_send_period_stateChanged(int arg1)
 {
     qCDebug(lcSending) << "void Dialog_Send::on_checkBox_send_period_stateChanged(int arg1)" << arg1;
-    switchOptionLineEdit(
-        ui->lineEdit_send_period, arg1 != 0,
-        QStringLiteral("QLineEdit{background-color: rgb(255, 255, 255);color:rgb(0, 183, 238);};"));
+    switchOptionLineEdit(ui->lineEdit_send_period, arg1 != 0, Styles::Send::periodCountEdit);
 }
 
 void Dialog_Send::on_checkBox_plan_name_stateChanged(int arg1)
 {
-    switchOptionLineEdit(ui->lineEdit_plan_name, arg1 != 0,
-                         QStringLiteral("QLineEdit{background-color: rgb(255, 255, 255);};"));
+    switchOptionLineEdit(ui->lineEdit_plan_name, arg1 != 0, Styles::Send::plannerNameEdit);
 }
 
 void Dialog_Send::on_checkBox_3_stateChanged(int arg1)

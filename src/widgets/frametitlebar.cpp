@@ -2,6 +2,8 @@
 
 #include "ui_frametitlebar.h"
 
+#include "styles.h"
+
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -10,14 +12,8 @@ FrameTitleBar::FrameTitleBar(QWidget* parent) : QWidget(parent), ui(new Ui::Fram
     ui->setupUi(this);
     setAutoFillBackground(true);
     setMouseTracking(true);
-    ui->pushButton_close->setStyleSheet(
-        "QPushButton{border-image: url(:/images/close_press.png);border-radius:0px;}"
-        "QPushButton:hover{border-image: url(:/images/close.png);border-radius:0px;}"
-        "QPushButton:pressed{border-image: url(:/images/close.png);border-radius:0px;};");
-    ui->pushButton_min->setStyleSheet(
-        "QPushButton{border-image: url(:/images/min_press.png);border-radius:0px;}"
-        "QPushButton:hover{border-image: url(:/images/min.png);border-radius:0px;}"
-        "QPushButton:pressed{border-image: url(:/images/min.png);border-radius:0px;};");
+    ui->pushButton_close->setStyleSheet(Styles::Controls::titleBarClose);
+    ui->pushButton_min->setStyleSheet(Styles::Controls::titleBarMinimise);
 }
 
 FrameTitleBar::~FrameTitleBar() = default;

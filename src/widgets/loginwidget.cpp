@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "network/servicerequest.h"
 #include "platform/externalprograms.h"
+#include "styles.h"
 #include "widgets/messagebox.h"
 #include "widgets/rememberedcredentials.h"
 
@@ -23,25 +24,6 @@
 namespace {
 
 const QString kLoginFailedText = QStringLiteral("网络异常错误，请稍后再试!");
-
-const char* const kPanelStyle = "QWidget{background:rgba(238, 238, 238, 217);border-radius:10px}";
-const char* const kFrameStyle =
-    "QFrame{background-color:rgba(255, 255, 255, 0);border: 1px solid #B5B5B5;border-radius:8px;}";
-const char* const kLineEditStyle =
-    "QLineEdit{background-color: rgba(255, 255, 255, 0);color: #626262;border: 0px solid #333333;}";
-const char* const kCaptionStyle =
-    "QLabel{background-color: rgba(255, 255, 255, 0);color: #626262;border: 0px solid #333333;}";
-const char* const kIconStyle = "QLabel{border-image: url(%1);background-color: rgba(255, 255, 255, 0);"
-                               "color: #626262;border: 0px solid #333333;border-radius:0px;}";
-const char* const kCheckBoxStyle =
-    "QCheckBox {color: rgb(138,138,138);}"
-    "QCheckBox::indicator:unchecked{border-image:url(:/images/checkbox.png);}"
-    "QCheckBox::indicator:checked{border-image:url(:/images/checkbox_checked.png);}";
-
-QString iconStyle(const char* image)
-{
-    return QString::fromLatin1(kIconStyle).arg(QLatin1String(image));
-}
 
 } // namespace
 
@@ -74,25 +56,26 @@ LoginWidget::~LoginWidget() = default;
 
 void LoginWidget::initStyle()
 {
-    const QString panel = QLatin1String(kPanelStyle);
-    ui->widget_login->setStyleSheet(panel);
-    ui->widget_changed->setStyleSheet(panel);
+    ui->widget_login->setStyleSheet(Styles::Login::panel);
+    ui->widget_changed->setStyleSheet(Styles::Login::panel);
 
     for (QWidget* frame : {ui->frame, ui->frame_2, ui->frame_3, ui->frame_4, ui->frame_5, ui->frame_7})
-        frame->setStyleSheet(QLatin1String(kFrameStyle));
+        frame->setStyleSheet(Styles::Login::fieldFrame);
     for (QWidget* edit : {ui->lineEdit_account, ui->lineEdit_passwd, ui->lineEdit_changed_account,
                           ui->lineEdit_change_qq, ui->lineEdit_changed_passwd, ui->lineEdit_changed_confirm})
-        edit->setStyleSheet(QLatin1String(kLineEditStyle));
+        edit->setStyleSheet(Styles::Login::lineEdit);
     for (QWidget* caption : {ui->label_3, ui->label_5, ui->label_8, ui->label_10, ui->label_12, ui->label_14})
-        caption->setStyleSheet(QLatin1String(kCaptionStyle));
+        caption->setStyleSheet(Styles::Login::caption);
 
+    const QString accountIcon = Styles::Login::fieldIcon(QStringLiteral(":/images/account.png"));
     for (QWidget* icon : {ui->label_2, ui->label_7})
-        icon->setStyleSheet(iconStyle(":/images/account.png"));
+        icon->setStyleSheet(accountIcon);
+    const QString passwordIcon = Styles::Login::fieldIcon(QStringLiteral(":/images/passwd.png"));
     for (QWidget* icon : {ui->label_4, ui->label_9, ui->label_11})
-        icon->setStyleSheet(iconStyle(":/images/passwd.png"));
-    ui->label_13->setStyleSheet(iconStyle(":/images/QQ.png"));
+        icon->setStyleSheet(passwordIcon);
+    ui->label_13->setStyleSheet(Styles::Login::fieldIcon(QStringLiteral(":/images/QQ.png")));
 
-    ui->checkBox_autoLogin->setStyleSheet(QLatin1String(kCheckBoxStyle));
+    ui->checkBox_autoLogin->setStyleSheet(Styles::Login::autoLoginBox);
 }
 
 QNetworkAccessManager* LoginWidget::newAccessManager(const char* replySlot)

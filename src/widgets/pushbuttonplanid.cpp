@@ -2,21 +2,13 @@
 
 #include "globalvariable.h"
 #include "network/servicerequest.h"
+#include "styles.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 namespace {
-
-const QString releasedStyle = QStringLiteral(
-    "QPushButton{background-color:white; color:#4d4d4d; font:16px; border-radius:14px; border:4px solid "
-    "#00a0e9;}QPushButton:hover{background-color:white; border-radius:14px; border:4px solid "
-    "#f68928;}QPushButton:pressed{background-color:white; border-radius:14px; border:4px solid #f68928;};");
-const QString pressedStyle = QStringLiteral(
-    "QPushButton{background-color:white; color:#00a0e9; font:16px; border-radius:14px; border:4px solid "
-    "#f68928;}QPushButton:hover{background-color:white; border-radius:14px; border:4px solid "
-    "#f68928;}QPushButton:pressed{background-color:white; border-radius:14px; border:4px solid #f68928;};");
 
 // The word for a row's "isWinning": 0 missed, 1 hit, 2 draw still pending. The service defines no
 // other value; one would be shown as unknown. Text that is not a number counts as 0.
@@ -97,7 +89,7 @@ void PushButtonPlanId::resetButton()
     m_periodCount.clear();
     m_pressed = false;
     setFixedSize(110, 80);
-    setStyleSheet(releasedStyle);
+    setStyleSheet(Styles::Plans::releasedButton);
 }
 
 void PushButtonPlanId::buttonPressed()
@@ -107,7 +99,7 @@ void PushButtonPlanId::buttonPressed()
         return;
     }
     m_pressed = true;
-    setStyleSheet(pressedStyle);
+    setStyleSheet(Styles::Plans::pressedButton);
     requestPlanMsg();
 }
 

@@ -2,6 +2,7 @@
 #include "ui_widget_carouselfigure.h"
 
 #include "network/weblink.h"
+#include "styles.h"
 #include "widgets/carouselmap.h"
 
 #include <QEasingCurve>
@@ -17,11 +18,6 @@ namespace {
 const int firstSlideDelay = 5000;
 const int slidePeriod = 6000;
 const int slideDuration = 1000;
-
-const QString shownIndicatorStyle =
-    QStringLiteral("QToolButton{background-color: rgba(255, 0, 0, 125);color: white;border-radius:6px;};");
-const QString otherIndicatorStyle = QStringLiteral(
-    "QToolButton{background-color: rgba(245, 245, 245, 125);color: rgb(163,11,10);border-radius:6px;};");
 
 } // namespace
 
@@ -46,7 +42,8 @@ void Widget_CarouselFigure::updateIndicators(const quint8& page)
     if (!isSliding())
         return;
     for (int i = 0; i < indicatorButtons.size(); ++i)
-        indicatorButtons.at(i)->setStyleSheet(i == page ? shownIndicatorStyle : otherIndicatorStyle);
+        indicatorButtons.at(i)->setStyleSheet(i == page ? Styles::Carousel::shownIndicator
+                                                        : Styles::Carousel::otherIndicator);
 }
 
 void Widget_CarouselFigure::scrollTo(int index, int next)
@@ -129,7 +126,7 @@ void Widget_CarouselFigure::createIndicators()
     }
     indicatorPanel->resize(33 * (pageCount - 1), 40);
     indicatorPanel->move(30, 20);
-    indicatorPanel->setStyleSheet(QStringLiteral("QWidget{background-color: rgba(255, 0, 0, 0);};"));
+    indicatorPanel->setStyleSheet(Styles::Carousel::indicatorPanel);
     indicatorPanel->show();
 }
 

@@ -3,16 +3,9 @@
 #include "ui_widget_history_opencode.h"
 
 #include "network/drawrecord.h"
+#include "styles.h"
 #include "widgets/historytextlabel.h"
 #include "widgets/stylesheetchange.h"
-
-namespace {
-
-const QString numberStyle =
-    QStringLiteral("QLabel{background-color:rgba(0,0,0,0);color:#4ab7a6;font:14px;font-weight:bold;} "
-                   "QLabel:hover{background-color:#4377e4;color:white;border-radius:4px;}");
-
-} // namespace
 
 widget_history_OpenCode::widget_history_OpenCode(const QString& text, quint8 index, QWidget* parent)
     : QWidget(parent), ui(new Ui::widget_history_OpenCode), m_index(index)
@@ -41,7 +34,7 @@ void widget_history_OpenCode::setRecord(const QString& text)
     m_numbers = record->numbers;
     // Alternating tints, the newest row taking the lighter one.
     m_background = m_index % 2 ? "rgba(255, 247, 234,190)" : "rgba(251, 251, 251,90)";
-    setStyleSheetIfChanged(ui->frame, QString("QFrame{background:%1;border-radius:0px;}").arg(m_background));
+    setStyleSheetIfChanged(ui->frame, Styles::Draws::historyFrame(m_background));
     ui->label->setText(m_period);
     setNumberCount(m_numbers.size() > 2 ? m_numbers.size() : 0);
     for (int i = 0; i < m_numberLabels.size(); ++i)
@@ -56,7 +49,7 @@ void widget_history_OpenCode::setNumberCount(int count)
     while (m_numberLabels.size() < count) {
         auto* label = new HistoryTextLabel(ui->frame);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(numberStyle);
+        label->setStyleSheet(Styles::Draws::historyNumber);
         ui->horizontalLayout_2->addWidget(label);
         m_numberLabels.append(label);
     }

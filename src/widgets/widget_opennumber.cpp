@@ -3,6 +3,7 @@
 #include "ui_widget_opennumber.h"
 
 #include "network/drawrecord.h"
+#include "styles.h"
 #include "widgets/stylesheetchange.h"
 
 Widget_OpenNumber::Widget_OpenNumber(QWidget* parent) : QWidget(parent), ui(new Ui::Widget_OpenNumber)
@@ -41,8 +42,6 @@ void Widget_OpenNumber::hideBalls()
 
 void Widget_OpenNumber::applyBallStyle()
 {
-    const QString style = QStringLiteral(
-        "QLabel{border-image:url(:/images/num_background.png);color:white;border-radius:0px;}");
     for (QLabel* ball : qAsConst(m_balls))
-        setStyleSheetIfChanged(ball, style);
+        setStyleSheetIfChanged(ball, Styles::Draws::ball);
 }

@@ -2,6 +2,8 @@
 
 #include "ui_widgetbutton.h"
 
+#include "styles.h"
+
 #include <QMouseEvent>
 
 namespace {
@@ -18,8 +20,7 @@ WidgetButton::~WidgetButton() = default;
 
 void WidgetButton::setIcon(const QString& path)
 {
-    ui->label_icon->setStyleSheet(
-        QString("QLabel{border-image:url(%1);background:rgba(0, 0, 0,0);border-radius:0px;};").arg(path));
+    ui->label_icon->setStyleSheet(Styles::Controls::actionIcon(path));
 }
 
 void WidgetButton::setIconSize(int width, int height)
