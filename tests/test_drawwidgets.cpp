@@ -1,3 +1,4 @@
+#include "widgets/historytextlabel.h"
 #include "widgets/widget_history_opencode.h"
 #include "widgets/widget_opennumber.h"
 
@@ -60,6 +61,8 @@ private slots:
     void freshStripShowsNothing();
     void stripShowsOneBallPerNumber_data();
     void stripShowsOneBallPerNumber();
+    void historyLabelLooksAsALabel_data();
+    void historyLabelLooksAsALabel();
     void historyRowShowsPeriodNumbersAndTint_data();
     void historyRowShowsPeriodNumbersAndTint();
 };
@@ -101,6 +104,46 @@ void TestDrawWidgets::stripShowsOneBallPerNumber()
 
     QCOMPARE(shownBalls(fresh), balls);
     QCOMPARE(shownBalls(reused), balls);
+}
+
+void TestDrawWidgets::historyLabelLooksAsALabel_data()
+{
+    const QString periodStyle =
+        QStringLiteral("color: rgb(163,10,10);\nbackground-color: rgba(255, 255, 255, 0);");
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("digit") << numberStyle << 0 << "7" << QSize(21, 40);
+    QTest::newRow("digit, odd size") << numberStyle << 0 << "0" << QSize(20, 39);
+    QTest::newRow("period") << periodStyle << 12 << "023" << QSize(46, 40);
+    QTest::newRow("period, odd size") << periodStyle << 12 << "951" << QSize(45, 37);
+    QTest::newRow("wider than the label") << periodStyle << 12 << "20190101" << QSize(30, 40);
+}
+
+// History labels paint their texts themselves; a history label must look exactly as a plain label
+// with the same style sheet, font and text.
+void TestDrawWidgets::historyLabelLooksAsALabel()
+{
+    QFETCH(QString, styleSheet);
+    QFETCH(int, pointSize);
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+
+    HistoryTextLabel history;
+    QLabel plain;
+    for (QLabel* label : {static_cast<QLabel*>(&history), &plain}) {
+        if (pointSize > 0) {
+            QFont font = label->font();
+            font.setPointSize(pointSize);
+            label->setFont(font);
+        }
+        label->setStyleSheet(styleSheet);
+        label->setAlignment(Qt::AlignCenter);
+        label->setText(text);
+        label->setFixedSize(size);
+    }
+    QCOMPARE(history.grab().toImage(), plain.grab().toImage());
 }
 
 void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint_data()

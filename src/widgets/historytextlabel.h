@@ -1,14 +1,17 @@
 #ifndef HISTORYTEXTLABEL_H
 #define HISTORYTEXTLABEL_H
 
+#include <QFont>
 #include <QHash>
 #include <QLabel>
+#include <QStaticText>
 
 // A label of the draw history. Every draw refills the history's labels, and each new text makes the
 // layout ask for the label's size hints, which QLabel computes by laying the text out anew. The
 // history shows few distinct texts (digits, three-digit periods), so the hints are kept per text,
 // font, style sheet and alignment and shared by all history labels, whose margin and indent stay at
-// their defaults.
+// their defaults. For the same reason the texts are painted from laid-out static texts shared by all
+// history labels, so that a repaint after a draw does not shape the digits again.
 class HistoryTextLabel : public QLabel
 {
     Q_OBJECT
@@ -32,6 +35,9 @@ public:
         }
     };
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     struct Hints
     {
@@ -41,6 +47,7 @@ private:
     const Hints& hints() const;
 
     static QHash<Look, Hints> s_hints;
+    static QHash<QPair<QString, QFont>, QStaticText> s_texts;
 };
 
 uint qHash(const HistoryTextLabel::Look& look, uint seed = 0);
