@@ -144,6 +144,17 @@ void TestDrawWidgets::historyLabelLooksAsALabel()
         label->setFixedSize(size);
     }
     QCOMPARE(history.grab().toImage(), plain.grab().toImage());
+    QCOMPARE(history.sizeHint(), plain.sizeHint());
+
+    // A font set later still counts for the size hints, where the style sheet leaves the font alone.
+    if (pointSize == 0)
+        return;
+    for (QLabel* label : {static_cast<QLabel*>(&history), &plain}) {
+        QFont font = label->font();
+        font.setPointSize(30);
+        label->setFont(font);
+    }
+    QCOMPARE(history.sizeHint(), plain.sizeHint());
 }
 
 void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint_data()

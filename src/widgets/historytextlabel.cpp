@@ -16,7 +16,9 @@ constexpr int kMaxSharedTexts = 4096;
 
 uint qHash(const HistoryTextLabel::Look& look, uint seed)
 {
-    return qHash(look.text, seed) ^ look.font ^ uint(look.alignment);
+    // Few fonts share the cache, so equal texts of different fonts may share a bucket; QFont's own
+    // hash leaves the point size out and would not tell them apart anyway.
+    return qHash(look.text, seed) ^ uint(look.alignment);
 }
 
 HistoryTextLabel::HistoryTextLabel(QWidget* parent) : QLabel(parent) {}
@@ -34,7 +36,7 @@ QSize HistoryTextLabel::minimumSizeHint() const
 const HistoryTextLabel::Hints& HistoryTextLabel::hints() const
 {
     ensurePolished();
-    const Look look{text(), styleSheet(), qHash(font()), int(alignment())};
+    const Look look{text(), styleSheet(), font(), int(alignment())};
     auto found = s_hints.constFind(look);
     if (found == s_hints.constEnd())
         found = s_hints.insert(look, Hints{QLabel::sizeHint(), QLabel::minimumSizeHint()});

@@ -26,7 +26,7 @@ public:
     {
         QString text;
         QString styleSheet;
-        uint font;
+        QFont font;
         int alignment;
         bool operator==(const Look& other) const
         {
