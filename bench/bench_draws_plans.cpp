@@ -48,9 +48,9 @@ void BenchDrawsPlans::parseHistoryOf50Records()
     QVERIFY(parsed);
 }
 
-// One new draw arriving while the history shows 50 draws: the slot rebuilds every history row; the
-// layout, the repaint and the deletion of the old rows follow in the event loop, so they are counted
-// too.
+// One new draw arriving while the history shows 50 draws: the slot refills every history row and
+// sends the next-draw time request; the layout and the repaint follow in the event loop, so they are
+// counted too.
 void BenchDrawsPlans::setItemsWithOneNewDraw()
 {
     MainWindow window;
