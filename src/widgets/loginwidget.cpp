@@ -5,6 +5,7 @@
 #include "globalvariable.h"
 #include "logging.h"
 #include "mainwindow.h"
+#include "network/networksessions.h"
 #include "network/servicerequest.h"
 #include "platform/externalprograms.h"
 #include "styles.h"
@@ -81,7 +82,8 @@ void LoginWidget::initStyle()
 QNetworkAccessManager* LoginWidget::newAccessManager(const char* replySlot)
 {
     // Each reply releases its own manager; one whose reply is still due when the window goes is
-    // released with the window.
+    // released with the window. The login makes the client's first manager.
+    NetworkSessions::startWithoutPlugins();
     m_manager = new QNetworkAccessManager(this);
     connect(m_manager, SIGNAL(finished(QNetworkReply*)), this, replySlot);
     return m_manager;
