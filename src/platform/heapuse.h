@@ -1,0 +1,15 @@
+#ifndef HEAPUSE_H
+#define HEAPUSE_H
+
+// How the client's heap is kept. The client builds its windows once and then keeps them, while a
+// few network threads handle replies; memory is what the client saves here, not allocation speed.
+namespace HeapUse {
+
+// Every thread allocates from the one heap, where the C library would give each network thread a
+// heap of its own; blocks of 128 KiB and more (pictures, window buffers) are mapped apart and go
+// back to the system as soon as they are freed. Called once, before the network threads start.
+void keepCompact();
+
+} // namespace HeapUse
+
+#endif // HEAPUSE_H
