@@ -10,6 +10,7 @@
 #include "widgets/dialog_period.h"
 #include "widgets/dialog_send.h"
 #include "widgets/frametitlebar.h"
+#include "widgets/historyrowframe.h"
 #include "widgets/messagebox.h"
 #include "widgets/pushbuttonplanid.h"
 #include "widgets/widget_history_opencode.h"
@@ -214,12 +215,8 @@ void MainWindow::initHistoryWidget(QVBoxLayout* layout, const QStringList& recor
 {
     while (m_historyRows.size() > records.size())
         m_historyRows.takeLast()->deleteLater();
-    // One repaint of the whole list costs less than one for each label that changed.
-    QWidget* list = ui->scrollAreaWidgetContents_2;
-    list->setUpdatesEnabled(false);
     for (int i = 0; i < m_historyRows.size(); ++i)
         m_historyRows.at(i)->setRecord(records.at(i));
-    list->setUpdatesEnabled(true);
     const int kept = m_historyRows.size();
     for (int i = kept; i < records.size(); ++i) {
         auto* row = new widget_history_OpenCode(records.at(i), static_cast<quint8>(i % 256), nullptr);
@@ -229,6 +226,13 @@ void MainWindow::initHistoryWidget(QVBoxLayout* layout, const QStringList& recor
     }
     for (int i = kept; i < m_historyRows.size(); ++i)
         m_historyRows.at(i)->show();
+    // The list is one colour but for its rounded bottom corners, which only the last row can
+    // cover (when the rows fill the list); every other row stands on that colour.
+    QWidget* list = ui->scrollAreaWidgetContents_2;
+    list->ensurePolished();
+    const QColor listColour = solidBackgroundOf(list);
+    for (int i = 0; i < m_historyRows.size(); ++i)
+        m_historyRows.at(i)->setBackdrop(i + 1 < m_historyRows.size() ? listColour : QColor());
 }
 
 void MainWindow::updateTimeSecond(quint32 u_timeSecond)

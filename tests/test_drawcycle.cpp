@@ -6,6 +6,9 @@
 #include "widgets/widget_history_opencode.h"
 
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -55,6 +58,8 @@ private slots:
     void newRecord_keepsTheListLength();
     void oneRecordOnAnEmptyList_makesOneRow();
     void recordWithoutSeparator_updatesNoDisplay();
+    void historyAfterDraws_looksAsAFreshOne_data();
+    void historyAfterDraws_looksAsAFreshOne();
 
 private:
     QString label(const char* name) const
@@ -236,6 +241,62 @@ void TestDrawCycle::recordWithoutSeparator_updatesNoDisplay()
     QCOMPARE(label("label_currentPeriod"), QStringLiteral("........"));
     QTest::qWait(100);
     QVERIFY(m_service->requests(kNextTimePath).isEmpty());
+}
+
+// The pixels of the history area as the window shows them: what the window's repaints left in its
+// buffer, scrolled to the given end of the list.
+QImage shownHistory(MainWindow& window, bool scrolledToEnd)
+{
+    QScrollBar* bar = window.findChild<QScrollArea*>(QStringLiteral("scrollArea_2"))->verticalScrollBar();
+    bar->setValue(scrolledToEnd ? bar->maximum() : bar->minimum());
+    QCoreApplication::sendPostedEvents();
+    auto* area = window.findChild<QWidget*>(QStringLiteral("widget_history"));
+    const QRect shown(area->mapTo(&window, QPoint()), area->size());
+    return window.screen()
+        ->grabWindow(window.winId(), shown.x(), shown.y(), shown.width(), shown.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void TestDrawCycle::historyAfterDraws_looksAsAFreshOne_data()
+{
+    QTest::addColumn<bool>("scrolledToEnd");
+    QTest::newRow("newest rows") << false;
+    QTest::newRow("oldest rows, the last on the list's rounded bottom") << true;
+}
+
+// The rows are refilled and repainted in place at every draw, and they paint what lies behind
+// them themselves: the history must look exactly as one built from the same records at once, and
+// as one whose rows leave what lies behind them to the list and the panel.
+void TestDrawCycle::historyAfterDraws_looksAsAFreshOne()
+{
+    QFETCH(bool, scrolledToEnd);
+    QStringList history = records(50);
+    history.replace(7, QStringLiteral("20190101043"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->setItems(history);
+    QCoreApplication::sendPostedEvents();
+    shownHistory(*m_window, scrolledToEnd);
+    for (const QString& draw : {QStringLiteral("20190101051_97531"), QStringLiteral("20190101052_8642")}) {
+        m_window->setItems({draw});
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const QImage afterDraws = shownHistory(*m_window, scrolledToEnd);
+
+    MainWindow fresh;
+    MainWindow painted;
+    for (MainWindow* window : {&fresh, &painted}) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->setItems(m_window->drawList());
+        QCoreApplication::sendPostedEvents();
+    }
+    for (auto* row : painted.findChildren<widget_history_OpenCode*>())
+        row->setBackdrop(QColor());
+    QCOMPARE(afterDraws, shownHistory(fresh, scrolledToEnd));
+    QCOMPARE(afterDraws, shownHistory(painted, scrolledToEnd));
 }
 
 QTEST_MAIN(TestDrawCycle)

@@ -33,6 +33,18 @@ QSize HistoryTextLabel::minimumSizeHint() const
     return hints().minimum;
 }
 
+void HistoryTextLabel::setTextUnpainted(const QString& text)
+{
+    // Under a parent whose updates are paused the label asks for nothing anyway, and its flag is
+    // the parent's to restore.
+    const bool pause = updatesEnabled();
+    if (pause)
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+    setText(text);
+    if (pause)
+        setAttribute(Qt::WA_UpdatesDisabled, false);
+}
+
 const HistoryTextLabel::Hints& HistoryTextLabel::hints() const
 {
     ensurePolished();

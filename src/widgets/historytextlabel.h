@@ -22,6 +22,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Sets the text without asking for a repaint of the label: a history row repaints once after a
+    // refill, so that a draw leaves the window's repaint one region per row to walk, not one per
+    // label of all 50 rows, seen or not.
+    void setTextUnpainted(const QString& text);
+
     struct Look
     {
         QString text;

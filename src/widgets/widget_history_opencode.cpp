@@ -4,6 +4,7 @@
 
 #include "network/drawrecord.h"
 #include "styles.h"
+#include "widgets/historyrowframe.h"
 #include "widgets/historytextlabel.h"
 #include "widgets/stylesheetchange.h"
 
@@ -26,8 +27,9 @@ void widget_history_OpenCode::setRecord(const QString& text)
         m_numbers.clear();
         m_background.clear();
         setStyleSheetIfChanged(ui->frame, m_designFrameStyle);
-        ui->label->clear();
+        ui->label->setTextUnpainted(QString());
         setNumberCount(0);
+        ui->frame->update();
         return;
     }
     m_period = record->period.right(3);
@@ -35,10 +37,11 @@ void widget_history_OpenCode::setRecord(const QString& text)
     // Alternating tints, the newest row taking the lighter one.
     m_background = m_index % 2 ? "rgba(255, 247, 234,190)" : "rgba(251, 251, 251,90)";
     setStyleSheetIfChanged(ui->frame, Styles::Draws::historyFrame(m_background));
-    ui->label->setText(m_period);
+    ui->label->setTextUnpainted(m_period);
     setNumberCount(m_numbers.size() > 2 ? m_numbers.size() : 0);
     for (int i = 0; i < m_numberLabels.size(); ++i)
-        m_numberLabels.at(i)->setText(m_numbers.at(i));
+        m_numberLabels.at(i)->setTextUnpainted(m_numbers.at(i));
+    ui->frame->update();
 }
 
 // Keeps the number labels the row has and adds or removes labels at the end.
@@ -53,4 +56,9 @@ void widget_history_OpenCode::setNumberCount(int count)
         ui->horizontalLayout_2->addWidget(label);
         m_numberLabels.append(label);
     }
+}
+
+void widget_history_OpenCode::setBackdrop(const QColor& colour)
+{
+    ui->frame->setBackdrop(colour);
 }

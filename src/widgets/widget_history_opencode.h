@@ -1,11 +1,12 @@
 #ifndef WIDGET_HISTORY_OPENCODE_H
 #define WIDGET_HISTORY_OPENCODE_H
 
+#include <QColor>
 #include <QWidget>
 
 #include <memory>
 
-class QLabel;
+class HistoryTextLabel;
 
 namespace Ui {
 class widget_history_OpenCode;
@@ -23,8 +24,13 @@ public:
     ~widget_history_OpenCode() override;
 
     // Shows text as a row built with it at this row's index would show it. Style sheets are set
-    // only where they change: parsing them is what a row costs.
+    // only where they change: parsing them is what a row costs. The row repaints once as a whole.
     void setRecord(const QString& text);
+
+    // The one solid colour the row stands on, or an invalid colour when that is not known. The row
+    // is transparent and its frame covers it; knowing the colour beneath, the frame paints it
+    // itself, and a repaint of the row no longer repaints what lies behind it.
+    void setBackdrop(const QColor& colour);
 
 private:
     void setNumberCount(int count);
@@ -35,7 +41,7 @@ private:
     QString m_background;
     quint8 m_index;
     QString m_designFrameStyle;
-    QList<QLabel*> m_numberLabels;
+    QList<HistoryTextLabel*> m_numberLabels;
 };
 
 #endif // WIDGET_HISTORY_OPENCODE_H

@@ -1,0 +1,34 @@
+#ifndef HISTORYROWFRAME_H
+#define HISTORYROWFRAME_H
+
+#include <QColor>
+#include <QFrame>
+
+// The frame of a history row. Its tint is translucent, so a repaint of a row would repaint all that
+// lies behind it as well: the list, the scroll area and the panel, each with the rounded background
+// the panel's style sheet passes down to them. When the row stands on one solid colour, the frame
+// paints that colour beneath its tint itself and counts as opaque, so a repaint of the history
+// paints its rows and nothing behind them.
+class HistoryRowFrame : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit HistoryRowFrame(QWidget* parent = nullptr);
+
+    // The solid colour behind the frame; an invalid colour when what lies behind is not known.
+    void setBackdrop(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_backdrop;
+};
+
+// The one colour widget fills its whole background with, or an invalid colour: its style-sheet,
+// auto-filled or window background, when that is one opaque colour. Rounded corners of a style
+// sheet are the caller's to keep clear of.
+QColor solidBackgroundOf(const QWidget* widget);
+
+#endif // HISTORYROWFRAME_H
