@@ -57,6 +57,14 @@ class TestDrawWidgets : public QObject
 {
     Q_OBJECT
 
+public:
+    enum Placement
+    {
+        OnItsOwn,
+        InAWindow,
+        Hovered
+    };
+
 private slots:
     void freshStripShowsNothing();
     void stripShowsOneBallPerNumber_data();
@@ -65,7 +73,12 @@ private slots:
     void historyLabelLooksAsALabel();
     void historyRowShowsPeriodNumbersAndTint_data();
     void historyRowShowsPeriodNumbersAndTint();
+
+private:
+    static QImage shownLabel(QLabel& label, Placement placement);
 };
+
+Q_DECLARE_METATYPE(TestDrawWidgets::Placement)
 
 void TestDrawWidgets::freshStripShowsNothing()
 {
@@ -114,21 +127,48 @@ void TestDrawWidgets::historyLabelLooksAsALabel_data()
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("digit") << numberStyle << 0 << "7" << QSize(21, 40);
-    QTest::newRow("digit, odd size") << numberStyle << 0 << "0" << QSize(20, 39);
-    QTest::newRow("period") << periodStyle << 12 << "023" << QSize(46, 40);
-    QTest::newRow("period, odd size") << periodStyle << 12 << "951" << QSize(45, 37);
-    QTest::newRow("wider than the label") << periodStyle << 12 << "20190101" << QSize(30, 40);
+    QTest::addColumn<Placement>("placement");
+    QTest::newRow("digit") << numberStyle << 0 << "7" << QSize(21, 40) << OnItsOwn;
+    QTest::newRow("digit, odd size") << numberStyle << 0 << "0" << QSize(20, 39) << OnItsOwn;
+    QTest::newRow("period") << periodStyle << 12 << "023" << QSize(46, 40) << OnItsOwn;
+    QTest::newRow("period, odd size") << periodStyle << 12 << "951" << QSize(45, 37) << OnItsOwn;
+    QTest::newRow("wider than the label") << periodStyle << 12 << "20190101" << QSize(30, 40) << OnItsOwn;
+    QTest::newRow("digit in a window") << numberStyle << 0 << "7" << QSize(21, 40) << InAWindow;
+    QTest::newRow("period in a window") << periodStyle << 12 << "023" << QSize(46, 40) << InAWindow;
+    QTest::newRow("hovered digit in a window") << numberStyle << 0 << "7" << QSize(21, 40) << Hovered;
+    QTest::newRow("empty digit in a window") << numberStyle << 0 << "" << QSize(21, 40) << InAWindow;
 }
 
-// History labels paint their texts themselves; a history label must look exactly as a plain label
-// with the same style sheet, font and text.
+// What a label shows on its own, or inside a tinted window, under the mouse or not.
+QImage TestDrawWidgets::shownLabel(QLabel& label, Placement placement)
+{
+    if (placement == OnItsOwn)
+        return label.grab().toImage();
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QWidget{background:rgb(237,243,255);}"));
+    window.setFixedSize(label.size() + QSize(8, 8));
+    label.setParent(&window);
+    label.move(4, 4);
+    window.show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(&window)); }();
+    // The offscreen platform has no pointer to move: the label is marked as Qt marks a label the
+    // pointer entered.
+    label.setAttribute(Qt::WA_UnderMouse, placement == Hovered);
+    const QImage shown = window.grab().toImage();
+    label.setAttribute(Qt::WA_UnderMouse, false);
+    label.setParent(nullptr);
+    return shown;
+}
+
+// History labels paint their texts and backgrounds themselves; a history label must look exactly as
+// a plain label with the same style sheet, font and text.
 void TestDrawWidgets::historyLabelLooksAsALabel()
 {
     QFETCH(QString, styleSheet);
     QFETCH(int, pointSize);
     QFETCH(QString, text);
     QFETCH(QSize, size);
+    QFETCH(Placement, placement);
 
     HistoryTextLabel history;
     QLabel plain;
@@ -143,7 +183,8 @@ void TestDrawWidgets::historyLabelLooksAsALabel()
         label->setText(text);
         label->setFixedSize(size);
     }
-    QCOMPARE(history.grab().toImage(), plain.grab().toImage());
+    const QImage historyShown = shownLabel(history, placement);
+    QCOMPARE(historyShown, shownLabel(plain, placement));
     QCOMPARE(history.sizeHint(), plain.sizeHint());
 
     // A font set later still counts for the size hints, where the style sheet leaves the font alone.

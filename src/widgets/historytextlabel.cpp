@@ -1,7 +1,9 @@
 #include "widgets/historytextlabel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 
 QHash<HistoryTextLabel::Look, HistoryTextLabel::Hints> HistoryTextLabel::s_hints;
 QHash<QPair<QString, QFont>, QStaticText> HistoryTextLabel::s_texts;
@@ -21,7 +23,18 @@ uint qHash(const HistoryTextLabel::Look& look, uint seed)
     return qHash(look.text, seed) ^ uint(look.alignment);
 }
 
-HistoryTextLabel::HistoryTextLabel(QWidget* parent) : QLabel(parent) {}
+HistoryTextLabel::HistoryTextLabel(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground, !isWindow());
+}
+
+// A label shown as a window gets its window background from Qt as usual.
+bool HistoryTextLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        setAttribute(Qt::WA_NoSystemBackground, !isWindow());
+    return QLabel::event(event);
+}
 
 QSize HistoryTextLabel::sizeHint() const
 {
@@ -60,10 +73,15 @@ const HistoryTextLabel::Hints& HistoryTextLabel::hints() const
 void HistoryTextLabel::paintEvent(QPaintEvent* event)
 {
     if (underMouse() || !isEnabled() || text().isEmpty()) {
+        {
+            QPainter painter(this);
+            paintBackground(painter);
+        }
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
+    paintBackground(painter);
     drawFrame(&painter);
     const QPair<QString, QFont> key(text(), font());
     auto found = s_texts.constFind(key);
@@ -91,4 +109,21 @@ void HistoryTextLabel::paintEvent(QPaintEvent* event)
         y += area.height() - size.height();
     painter.setPen(palette().color(foregroundRole()));
     painter.drawStaticText(QPointF(x, y), *found);
+}
+
+// What Qt paints behind a label it gives a background, where it can be seen: a hovered or disabled
+// label's style-sheet look, and any background that is not one fully transparent colour.
+void HistoryTextLabel::paintBackground(QPainter& painter) const
+{
+    if (!testAttribute(Qt::WA_NoSystemBackground))
+        return;
+    const QBrush brush = palette().brush(backgroundRole());
+    const bool transparent = brush.style() == Qt::SolidPattern && brush.color().alpha() == 0;
+    if (autoFillBackground() && !transparent)
+        painter.fillRect(rect(), brush);
+    if (testAttribute(Qt::WA_StyledBackground) && (underMouse() || !isEnabled() || !transparent)) {
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    }
 }

@@ -6,12 +6,16 @@
 #include <QLabel>
 #include <QStaticText>
 
+class QPainter;
+
 // A label of the draw history. Every draw refills the history's labels, and each new text makes the
 // layout ask for the label's size hints, which QLabel computes by laying the text out anew. The
 // history shows few distinct texts (digits, three-digit periods), so the hints are kept per text,
 // font, style sheet and alignment and shared by all history labels, whose margin and indent stay at
 // their defaults. For the same reason the texts are painted from laid-out static texts shared by all
-// history labels, so that a repaint after a draw does not shape the digits again.
+// history labels, so that a repaint after a draw does not shape the digits again, and a label inside
+// a window paints its own background, only where it can be seen: the style sheets of the history
+// give its labels a fully transparent background, which Qt would fill all the same.
 class HistoryTextLabel : public QLabel
 {
     Q_OBJECT
@@ -41,6 +45,7 @@ public:
     };
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -50,6 +55,7 @@ private:
         QSize minimum;
     };
     const Hints& hints() const;
+    void paintBackground(QPainter& painter) const;
 
     static QHash<Look, Hints> s_hints;
     static QHash<QPair<QString, QFont>, QStaticText> s_texts;
