@@ -3,12 +3,14 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPixmap>
 
 // The frame of a history row. Its tint is translucent, so a repaint of a row would repaint all that
 // lies behind it as well: the list, the scroll area and the panel, each with the rounded background
 // the panel's style sheet passes down to them. When the row stands on one solid colour, the frame
 // paints that colour beneath its tint itself and counts as opaque, so a repaint of the history
-// paints its rows and nothing behind them.
+// paints its rows and nothing behind them. The tinted backdrop is the same for every row of a tint,
+// so it is painted once and copied.
 class HistoryRowFrame : public QFrame
 {
     Q_OBJECT
@@ -20,9 +22,12 @@ public:
     void setBackdrop(const QColor& colour);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap tintedBackdrop() const;
+
     QColor m_backdrop;
 };
 
