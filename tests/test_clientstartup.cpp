@@ -3,11 +3,13 @@
 #include "globalvariable.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
+#include "widgets/loginbackground.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QtTest>
@@ -22,6 +24,7 @@ class TestClientStartup : public QObject
 private slots:
     void preparesIconTranslationsAndDeployment();
     void trustsTheDeploymentCaOnlyWhenAsked();
+    void loginBackgroundIsDecodedOnceAhead();
 };
 
 namespace {
@@ -78,6 +81,28 @@ void TestClientStartup::trustsTheDeploymentCaOnlyWhenAsked()
     QVERIFY(!trusted());
     Deployment::trustNotedCaCertificates();
     QVERIFY(trusted());
+}
+
+// The background decoded while start-up runs is the picture the login window's style sheet then
+// loads by name: found in the pixmap cache, not decoded a second time.
+void TestClientStartup::loginBackgroundIsDecodedOnceAhead()
+{
+    QPixmapCache::clear();
+    {
+        LoginBackground background;
+        LoginBackground::install();
+        // Installed once: a second login window finds nothing left to wait for.
+        LoginBackground::install();
+    }
+    QPixmap installed;
+    QVERIFY(QPixmapCache::find(LoginBackground::pixmapCacheKey(LoginBackground::path), &installed));
+    QCOMPARE(QPixmap(LoginBackground::path).cacheKey(), installed.cacheKey());
+
+    const QImage decoded(LoginBackground::path);
+    QCOMPARE(installed.size(), QSize(1280, 748));
+    QCOMPARE(installed.toImage().convertToFormat(QImage::Format_RGB32),
+             decoded.convertToFormat(QImage::Format_RGB32));
+    QPixmapCache::clear();
 }
 
 QTEST_MAIN(TestClientStartup)
