@@ -1,13 +1,13 @@
 #ifndef CLIENTSTARTUP_H
 #define CLIENTSTARTUP_H
 
-#include "widgets/loginbackground.h"
+#include "widgets/loginpictures.h"
 
 #include <QTranslator>
 
 // What every start of the client prepares before its login window opens: the heap's settings, the
 // window icon, the translations (the client's own messages and Qt's own catalogue), the deployment
-// settings from "deployment.ini" in the working directory and the login window's decoded background.
+// settings from "deployment.ini" in the working directory and the login window's decoded pictures.
 // Lives as long as the application object, after it.
 class ClientStartup
 {
@@ -17,8 +17,8 @@ public:
     ClientStartup& operator=(const ClientStartup&) = delete;
 
 private:
-    // First, so that the picture decodes while everything else is prepared.
-    LoginBackground m_loginBackground;
+    // First, so that the pictures decode while everything else is prepared.
+    LoginPictures m_loginPictures;
     QTranslator m_widgetsTranslator;
     QTranslator m_qtTranslator;
 };

@@ -3,7 +3,7 @@
 #include "globalvariable.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
-#include "widgets/loginbackground.h"
+#include "widgets/loginpictures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,7 +24,7 @@ class TestClientStartup : public QObject
 private slots:
     void preparesIconTranslationsAndDeployment();
     void trustsTheDeploymentCaOnlyWhenAsked();
-    void loginBackgroundIsDecodedOnceAhead();
+    void loginPicturesAreDecodedOnceAhead();
 };
 
 namespace {
@@ -83,25 +83,28 @@ void TestClientStartup::trustsTheDeploymentCaOnlyWhenAsked()
     QVERIFY(trusted());
 }
 
-// The background decoded while start-up runs is the picture the login window's style sheet then
-// loads by name: found in the pixmap cache, not decoded a second time.
-void TestClientStartup::loginBackgroundIsDecodedOnceAhead()
+// The pictures decoded while start-up runs are those the login window's style sheets then load by
+// name: found in the pixmap cache, not decoded a second time.
+void TestClientStartup::loginPicturesAreDecodedOnceAhead()
 {
     QPixmapCache::clear();
     {
-        LoginBackground background;
-        LoginBackground::install();
+        LoginPictures pictures;
+        LoginPictures::install();
         // Installed once: a second login window finds nothing left to wait for.
-        LoginBackground::install();
+        LoginPictures::install();
     }
-    QPixmap installed;
-    QVERIFY(QPixmapCache::find(LoginBackground::pixmapCacheKey(LoginBackground::path), &installed));
-    QCOMPARE(QPixmap(LoginBackground::path).cacheKey(), installed.cacheKey());
-
-    const QImage decoded(LoginBackground::path);
-    QCOMPARE(installed.size(), QSize(1280, 748));
-    QCOMPARE(installed.toImage().convertToFormat(QImage::Format_RGB32),
-             decoded.convertToFormat(QImage::Format_RGB32));
+    const QStringList paths = LoginPictures::paths();
+    QVERIFY(paths.contains(QStringLiteral(":/images/background.png")));
+    for (const QString& path : paths) {
+        QPixmap installed;
+        QVERIFY2(QPixmapCache::find(LoginPictures::pixmapCacheKey(path), &installed), qPrintable(path));
+        QCOMPARE(QPixmap(path).cacheKey(), installed.cacheKey());
+        const QImage decoded(path);
+        QCOMPARE(installed.size(), decoded.size());
+        QCOMPARE(installed.toImage().convertToFormat(QImage::Format_ARGB32),
+                 decoded.convertToFormat(QImage::Format_ARGB32));
+    }
     QPixmapCache::clear();
 }
 

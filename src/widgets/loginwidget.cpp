@@ -9,7 +9,7 @@
 #include "network/servicerequest.h"
 #include "platform/externalprograms.h"
 #include "styles.h"
-#include "widgets/loginbackground.h"
+#include "widgets/loginpictures.h"
 #include "widgets/messagebox.h"
 #include "widgets/rememberedcredentials.h"
 
@@ -31,8 +31,8 @@ const QString kLoginFailedText = QStringLiteral("网络异常错误，请稍后�
 
 LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWidget)
 {
-    // Before the form, whose background sheet loads the picture.
-    LoginBackground::install();
+    // Before the form, whose style sheets load the pictures.
+    LoginPictures::install();
     ui->setupUi(this);
     m_backgroundStyle = ui->frame_6->styleSheet();
     m_version = 1.09;
