@@ -1,5 +1,7 @@
 #include "widgets/loginpictures.h"
 
+#include "platform/imagememory.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
@@ -60,8 +62,8 @@ protected:
             QImageReader reader(QString::fromLatin1(picture.path), picture.format);
             // Only the reader of the named format: asking every plugin would load them all.
             reader.setAutoDetectImageFormat(false);
-            QImage image = reader.read();
-            if (!image.isNull())
+            QImage image = ImageMemory::newImage(reader.size(), reader.imageFormat());
+            if (reader.read(&image))
                 images.append({reader.fileName(), std::move(image)});
         }
     }
