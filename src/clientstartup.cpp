@@ -1,14 +1,12 @@
 #include "clientstartup.h"
 
 #include "deployment.h"
-#include "platform/heapuse.h"
 
 #include <QApplication>
 #include <QIcon>
 
 ClientStartup::ClientStartup()
 {
-    HeapUse::keepCompact();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo48.ico")));
 
     if (m_widgetsTranslator.load(QStringLiteral(":/language/widgets.qm")))

@@ -1,6 +1,7 @@
 #ifndef CLIENTSTARTUP_H
 #define CLIENTSTARTUP_H
 
+#include "platform/heapuse.h"
 #include "widgets/loginpictures.h"
 
 #include <QTranslator>
@@ -17,7 +18,13 @@ public:
     ClientStartup& operator=(const ClientStartup&) = delete;
 
 private:
-    // First, so that the pictures decode while everything else is prepared.
+    // Before the pictures' decoding thread starts, so that it and the network threads allocate from
+    // the one heap.
+    struct CompactHeap
+    {
+        CompactHeap() { HeapUse::keepCompact(); }
+    } m_compactHeap;
+    // Next, so that the pictures decode while everything else is prepared.
     LoginPictures m_loginPictures;
     QTranslator m_widgetsTranslator;
     QTranslator m_qtTranslator;
