@@ -1,6 +1,7 @@
 #include "advertisementfixture.h"
 #include "widgets/imagelabel.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QMovie>
 #include <QSignalSpy>
@@ -90,8 +91,12 @@ private slots:
         if (animated) {
             QVERIFY(label.movie());
             QVERIFY(label.movie()->isValid());
-            QCOMPARE(label.movie()->scaledSize(), labelSize);
             QVERIFY(shownPixmap(label).isNull());
+            // The one-pixel picture is stretched over the whole label.
+            const QImage shown = label.grab().toImage();
+            QCOMPARE(shown.size(), labelSize);
+            QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
+            QCOMPARE(shown.pixelColor(labelSize.width() - 1, labelSize.height() - 1), QColor(Qt::red));
             QCOMPARE(cachedBytes(servedPath.section(QLatin1Char('/'), -1)), ImageBytes::gif(Qt::red));
         } else {
             QVERIFY(!label.movie());
@@ -129,6 +134,38 @@ private slots:
         QCOMPARE(shown.pixelColor(middle - 2, size.height() - 1), QColor(Qt::red));
         QCOMPARE(shown.pixelColor(middle + 2, 0), QColor(Qt::blue));
         QCOMPARE(shown.pixelColor(size.width() - 1, size.height() - 1), QColor(Qt::blue));
+    }
+
+    void opaqueImageHidesWhatLiesUnder_data()
+    {
+        QImage transparent(QSize(8, 8), QImage::Format_ARGB32);
+        transparent.fill(Qt::transparent);
+        QByteArray transparentPng;
+        QBuffer buffer(&transparentPng);
+        buffer.open(QIODevice::WriteOnly);
+        transparent.save(&buffer, "PNG");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("still picture")
+            << "/img/still.png" << ImageBytes::png(QSize(4, 4), Qt::red, Qt::blue) << true;
+        QTest::newRow("transparent still picture") << "/img/clear.png" << transparentPng << false;
+        QTest::newRow("animation") << "/img/anim.gif" << ImageBytes::animatedGif(Qt::red, Qt::blue) << true;
+        QTest::newRow("no picture") << "/img/broken.png" << QByteArray() << false;
+    }
+
+    // The strip's backgrounds are not painted under a label that an opaque picture covers; a label
+    // that lets them show through must not skip them.
+    void opaqueImageHidesWhatLiesUnder()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, opaque);
+        fixture->service.setReply(path, body, 200, "image/png");
+        ImageLabel label(origin + path);
+        label.setFixedSize(labelSize);
+        QVERIFY(waitForDownload(label));
+        QCOMPARE(label.testAttribute(Qt::WA_OpaquePaintEvent), opaque);
     }
 
     void secondStartShowsCachedGifUnchanged()

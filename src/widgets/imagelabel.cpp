@@ -10,7 +10,9 @@
 #include <QMovie>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QSaveFile>
+#include <QStyle>
 
 const QString ImageLabel::gifCacheFolder = QStringLiteral("./tmp/gif");
 
@@ -30,6 +32,22 @@ bool writeAtomically(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+// The frame smoothly stretched to size, into a pixmap of its own: the movie's frames are decoded at
+// their own size, and the painter's scaling costs a fraction of the image reader's.
+QPixmap stretched(const QPixmap& frame, const QSize& size)
+{
+    if (frame.isNull() || size.isEmpty())
+        return QPixmap();
+    QPixmap result(size);
+    if (frame.hasAlphaChannel())
+        result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(result.rect(), frame);
+    return result;
 }
 
 } // namespace
@@ -65,6 +83,7 @@ void ImageLabel::showStill(const QByteArray& body)
     if (!pixmap.loadFromData(body))
         return;
     setPixmap(pixmap.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    updateOpaqueness();
 }
 
 // A cached file is used as it is; a failed or empty download is never cached, since every later
@@ -88,10 +107,16 @@ void ImageLabel::showAnimation(const QByteArray& body, bool downloaded)
         buffer->open(QIODevice::ReadOnly);
         movie->setDevice(buffer);
     }
-    movie->setScaledSize(size());
-    connect(movie, &QMovie::frameChanged, this, &ImageLabel::pauseWhileHidden);
+    connect(movie, &QMovie::frameChanged, this, &ImageLabel::onMovieFrame);
     setMovie(movie);
     movie->start();
+}
+
+void ImageLabel::onMovieFrame()
+{
+    updateOpaqueness();
+    update();
+    pauseWhileHidden();
 }
 
 void ImageLabel::pauseWhileHidden()
@@ -100,14 +125,54 @@ void ImageLabel::pauseWhileHidden()
         return;
     pausedWhileHidden = true;
     movie()->setPaused(true);
+    stretchedFrame = QPixmap();
 }
 
-// A paint event comes as soon as any part of the label is on screen again.
+// A paint event comes as soon as any part of the label is on screen again. A frame is stretched when
+// it is painted, so a frame that is never on screen is never stretched.
 void ImageLabel::paintEvent(QPaintEvent* event)
 {
-    if (pausedWhileHidden && movie()) {
+    if (!movie()) {
+        if (testAttribute(Qt::WA_OpaquePaintEvent))
+            drawImage(QLabel::pixmap(Qt::ReturnByValue));
+        else
+            QLabel::paintEvent(event);
+        return;
+    }
+    if (pausedWhileHidden) {
         pausedWhileHidden = false;
         movie()->setPaused(false);
     }
-    QLabel::paintEvent(event);
+    const int frame = movie()->currentFrameNumber();
+    if (stretchedFrame.size() != size() || stretchedFrameNumber != frame) {
+        stretchedFrame = stretched(movie()->currentPixmap(), size());
+        stretchedFrameNumber = frame;
+    }
+    drawImage(stretchedFrame);
+}
+
+// Draws as QLabel draws its picture; under an image that covers the label opaquely there is no
+// frame or background to draw.
+void ImageLabel::drawImage(const QPixmap& image)
+{
+    QPainter painter(this);
+    if (!testAttribute(Qt::WA_OpaquePaintEvent))
+        drawFrame(&painter);
+    style()->drawItemPixmap(&painter, contentsRect(), alignment(), image);
+}
+
+void ImageLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    updateOpaqueness();
+}
+
+// Every frame of a movie is looked at, since a later frame may bring transparency. A movie's frame
+// is stretched to the label's size when painted.
+void ImageLabel::updateOpaqueness()
+{
+    const QPixmap shown = movie() ? movie()->currentPixmap() : QLabel::pixmap(Qt::ReturnByValue);
+    const bool covered = !shown.isNull() && !shown.hasAlphaChannel() && (movie() || shown.size() == size()) &&
+                         contentsRect() == rect();
+    setAttribute(Qt::WA_OpaquePaintEvent, covered);
 }

@@ -13,9 +13,10 @@ class QNetworkReply;
 
 // A label that downloads one image and shows it stretched to its own size. Still images are decoded
 // in memory; animated GIFs are kept once in the cache folder "./tmp/gif" and played from there.
-// Every frame of a movie is decoded and scaled anew, so a movie whose label is off screen (a page
-// of the advertisement strip not shown, or a hidden window) is paused until the label is painted
-// again.
+// Every frame of a movie is decoded anew, so a movie whose label is off screen (a page of the
+// advertisement strip not shown, or a hidden window) is paused until the label is painted again.
+// A label fully covered by an opaque image is marked opaque, so that the widgets under it do not
+// paint their backgrounds at every frame of a movie or of a slide.
 class ImageLabel : public QLabel
 {
     Q_OBJECT
@@ -35,9 +36,13 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void onMovieFrame();
     void pauseWhileHidden();
+    void updateOpaqueness();
+    void drawImage(const QPixmap& image);
 
     void showStill(const QByteArray& body);
     void showAnimation(const QByteArray& body, bool downloaded);
@@ -48,6 +53,9 @@ private:
     QPixmap pixmap;
     // Set while the movie is paused because no part of the label was on screen.
     bool pausedWhileHidden = false;
+    // The movie's current frame stretched to the label, and the number of that frame.
+    QPixmap stretchedFrame;
+    int stretchedFrameNumber = -1;
 };
 
 #endif // IMAGELABEL_H

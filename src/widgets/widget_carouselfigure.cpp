@@ -4,6 +4,7 @@
 #include "network/weblink.h"
 #include "styles.h"
 #include "widgets/carouselmap.h"
+#include "widgets/stylesheetchange.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -42,8 +43,8 @@ void Widget_CarouselFigure::updateIndicators(const quint8& page)
     if (!isSliding())
         return;
     for (int i = 0; i < indicatorButtons.size(); ++i)
-        indicatorButtons.at(i)->setStyleSheet(i == page ? Styles::Carousel::shownIndicator
-                                                        : Styles::Carousel::otherIndicator);
+        setStyleSheetIfChanged(indicatorButtons.at(i), i == page ? Styles::Carousel::shownIndicator
+                                                                 : Styles::Carousel::otherIndicator);
 }
 
 void Widget_CarouselFigure::scrollTo(int index, int next)
