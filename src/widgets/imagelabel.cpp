@@ -34,20 +34,24 @@ bool writeAtomically(const QString& path, const QByteArray& data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
-// The frame smoothly stretched to size, into a pixmap of its own: the movie's frames are decoded at
-// their own size, and the painter's scaling costs a fraction of the image reader's.
-QPixmap stretched(const QPixmap& frame, const QSize& size)
+// Stretches the frame smoothly over target, whose pixmap is reused from frame to frame: the movie's
+// frames are decoded at their own size, and the painter's scaling costs a fraction of the image
+// reader's.
+void stretchInto(QPixmap* target, const QPixmap& frame, const QSize& size)
 {
-    if (frame.isNull() || size.isEmpty())
-        return QPixmap();
-    QPixmap result(size);
-    if (frame.hasAlphaChannel())
-        result.fill(Qt::transparent);
-    QPainter painter(&result);
+    if (frame.isNull() || size.isEmpty()) {
+        *target = QPixmap();
+        return;
+    }
+    if (target->size() != size || target->hasAlphaChannel() != frame.hasAlphaChannel()) {
+        *target = QPixmap(size);
+        if (frame.hasAlphaChannel())
+            target->fill(Qt::transparent);
+    }
+    QPainter painter(target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(result.rect(), frame);
-    return result;
+    painter.drawPixmap(target->rect(), frame);
 }
 
 } // namespace
@@ -145,7 +149,7 @@ void ImageLabel::paintEvent(QPaintEvent* event)
     }
     const int frame = movie()->currentFrameNumber();
     if (stretchedFrame.size() != size() || stretchedFrameNumber != frame) {
-        stretchedFrame = stretched(movie()->currentPixmap(), size());
+        stretchInto(&stretchedFrame, movie()->currentPixmap(), size());
         stretchedFrameNumber = frame;
     }
     drawImage(stretchedFrame);
