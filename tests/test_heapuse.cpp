@@ -37,25 +37,15 @@ class TestHeapUse : public QObject
     Q_OBJECT
 
 private slots:
-    void threadsShareOneHeapAndLargeBlocksAreMappedApart();
+    void threadsShareOneHeap();
 };
 
-void TestHeapUse::threadsShareOneHeapAndLargeBlocksAreMappedApart()
+void TestHeapUse::threadsShareOneHeap()
 {
 #ifndef __GLIBC__
     QSKIP("the C library's heap is tuned on glibc only");
 #else
     HeapUse::keepCompact();
-
-    // A freed block of several MiB would raise the usual threshold above the next picture's size.
-    // Volatile, so that the compiler keeps allocations it could see are never used.
-    void* volatile large = std::malloc(4 << 20);
-    std::free(large);
-    const std::size_t mappedBefore = mallinfo2().hblkhd;
-    void* volatile picture = std::malloc(512 * 1024);
-    const std::size_t mappedAfter = mallinfo2().hblkhd;
-    std::free(picture);
-    QVERIFY(mappedAfter >= mappedBefore + 512 * 1024);
 
     // A new thread allocates from a heap there is already (the test runner's watchdog thread may
     // have one of its own).

@@ -6,8 +6,9 @@
 namespace HeapUse {
 
 // Every thread allocates from the one heap, where the C library would give each network thread a
-// heap of its own; blocks of 128 KiB and more (pictures, window buffers) are mapped apart and go
-// back to the system as soon as they are freed. Called once, before the network threads start.
+// heap of its own. The threshold above which blocks are mapped apart is left to the C library: fixed
+// low, every picture of a movie frame or a repaint would be mapped afresh and fault its pages in.
+// Called once, before the network threads start.
 void keepCompact();
 
 } // namespace HeapUse
