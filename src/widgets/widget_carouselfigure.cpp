@@ -4,6 +4,7 @@
 #include "network/weblink.h"
 #include "styles.h"
 #include "widgets/carouselmap.h"
+#include "widgets/indicatorbutton.h"
 #include "widgets/stylesheetchange.h"
 
 #include <QEasingCurve>
@@ -119,7 +120,7 @@ void Widget_CarouselFigure::createIndicators()
     indicatorPanel = new QWidget(this);
     auto* layout = new QHBoxLayout(indicatorPanel);
     for (int k = 1; k < pageCount; ++k) {
-        auto* button = new QToolButton(indicatorPanel);
+        auto* button = new IndicatorButton(indicatorPanel);
         button->setText(QString::number(k));
         connect(button, SIGNAL(clicked()), this, SLOT(setCurrentIndex()));
         indicatorButtons.append(button);
