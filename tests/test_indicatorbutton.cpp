@@ -45,10 +45,7 @@ struct Scene
         window.show();
     }
 
-    QImage shown()
-    {
-        return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    }
+    QImage shown() { return window.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
     QWidget window;
     QToolButton* button;
@@ -62,8 +59,8 @@ int largestDifference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
-                            qAbs(qBlue(p) - qBlue(q))});
+            largest = std::max(
+                {largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
         }
     }
     return largest;
