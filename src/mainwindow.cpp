@@ -108,6 +108,7 @@ void MainWindow::initStyle()
     ui->widget_History_title->setStyleSheet(Styles::Main::historyTitle);
     ui->widget_plan_contain_title->setStyleSheet(Styles::Main::titleStrip);
     ui->widget_history->setStyleSheet(Styles::Main::panel);
+    ui->scrollAreaWidgetContents_2->setStyleSheet(Styles::Draws::historyRows);
     ui->widget_plan_contain->setStyleSheet(Styles::Main::panel);
     ui->frame_StatusBar->setStyleSheet(Styles::Main::statusBar);
     ui->label_icon_plans->setStyleSheet(Styles::Main::sectionIcon(QStringLiteral(":/images/type.png")));

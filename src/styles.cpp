@@ -141,14 +141,17 @@ namespace Draws {
 
 const QString ball =
     QStringLiteral("QLabel{border-image:url(:/images/num_background.png);color:white;border-radius:0px;}");
-const QString historyNumber =
-    QStringLiteral("QLabel{background-color:rgba(0,0,0,0);color:#4ab7a6;font:14px;font-weight:bold;} "
-                   "QLabel:hover{background-color:#4377e4;color:white;border-radius:4px;}");
-
-QString historyFrame(const QString& background)
-{
-    return QStringLiteral("QFrame{background:%1;border-radius:0px;}").arg(background);
-}
+// The declarations are those each row's frame and labels would carry as sheets of their own; set
+// once on the list, they are parsed once instead of once per widget, and a row's widgets keep only
+// their matched rules. Every rule sits below the list, so it outranks the sheets of the panel and the
+// scroll area above it as a widget's own sheet would.
+const QString historyRows = QStringLiteral(
+    "QFrame#frame[tint=\"design\"]{background-color: rgb(170, 85, 255);}"
+    "QFrame#frame[tint=\"even\"]{background:rgba(251, 251, 251,90);border-radius:0px;}"
+    "QFrame#frame[tint=\"odd\"]{background:rgba(255, 247, 234,190);border-radius:0px;}"
+    "HistoryTextLabel#label{color: rgb(163,10,10);\nbackground-color: rgba(255, 255, 255, 0);}"
+    "HistoryTextLabel#number{background-color:rgba(0,0,0,0);color:#4ab7a6;font:14px;font-weight:bold;}"
+    "HistoryTextLabel#number:hover{background-color:#4377e4;color:white;border-radius:4px;}");
 
 } // namespace Draws
 

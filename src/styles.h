@@ -57,9 +57,10 @@ extern const QString buttonRow;
 
 namespace Draws {
 extern const QString ball;
-extern const QString historyNumber;
-// A history row's frame on its background colour.
-QString historyFrame(const QString& background);
+// The looks of the history rows, set on the list that holds them: a row's frame by its tint ("even",
+// "odd", or "design" for a record the row cannot show), its period label (object name "label") and
+// its number labels (object name "number").
+extern const QString historyRows;
 } // namespace Draws
 
 namespace Carousel {

@@ -1,3 +1,4 @@
+#include "styles.h"
 #include "widgets/historytextlabel.h"
 #include "widgets/widget_history_opencode.h"
 #include "widgets/widget_opennumber.h"
@@ -5,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -36,6 +38,9 @@ const QString numberStyle =
     QStringLiteral("QLabel{background-color:rgba(0,0,0,0);color:#4ab7a6;font:14px;font-weight:bold;} "
                    "QLabel:hover{background-color:#4377e4;color:white;border-radius:4px;}");
 
+const QString periodStyle =
+    QStringLiteral("color: rgb(163,10,10);\nbackground-color: rgba(255, 255, 255, 0);");
+
 // The texts of a history row's number labels in layout order.
 QString rowNumbers(const widget_history_OpenCode& row)
 {
@@ -43,12 +48,95 @@ QString rowNumbers(const widget_history_OpenCode& row)
     auto* layout = row.findChild<QHBoxLayout*>("horizontalLayout_2");
     for (int i = 0; i < layout->count(); ++i) {
         auto* label = qobject_cast<QLabel*>(layout->itemAt(i)->widget());
-        if (!label || label->styleSheet() != numberStyle || label->alignment() != Qt::AlignCenter) {
+        if (!label || label->alignment() != Qt::AlignCenter) {
             return QStringLiteral("<broken row>");
         }
         numbers += label->text();
     }
     return numbers;
+}
+
+// A history row as its form describes it, each widget wearing its own literal style sheet: the frame
+// its tint (or the form's design colour for a record without "_"), the labels theirs.
+QWidget* literalRow(const QString& record, int index)
+{
+    auto* row = new QWidget;
+    row->setMinimumHeight(36);
+    row->setMaximumHeight(60);
+    auto* rowLayout = new QVBoxLayout(row);
+    rowLayout->setSpacing(0);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    rowLayout->addWidget(frame);
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->setSpacing(10);
+    frameLayout->setContentsMargins(2, 10, 2, 10);
+    auto* period = new QLabel;
+    period->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    period->setMaximumWidth(46);
+    QFont font = period->font();
+    font.setPointSize(12);
+    period->setFont(font);
+    period->setStyleSheet(periodStyle);
+    period->setAlignment(Qt::AlignCenter);
+    frameLayout->addWidget(period);
+    auto* numbersLayout = new QHBoxLayout;
+    numbersLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
+    numbersLayout->setSpacing(0);
+    frameLayout->addLayout(numbersLayout);
+    const QStringList parts = record.split(QLatin1Char('_'));
+    if (parts.size() != 2) {
+        frame->setStyleSheet(QStringLiteral("background-color: rgb(170, 85, 255);"));
+        return row;
+    }
+    const QString tint =
+        index % 2 ? QStringLiteral("rgba(255, 247, 234,190)") : QStringLiteral("rgba(251, 251, 251,90)");
+    frame->setStyleSheet(QStringLiteral("QFrame{background:%1;border-radius:0px;}").arg(tint));
+    period->setText(parts.at(0).right(3));
+    if (parts.at(1).size() <= 2)
+        return row;
+    for (const QChar number : parts.at(1)) {
+        auto* label = new QLabel(QString(number));
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(numberStyle);
+        numbersLayout->addWidget(label);
+    }
+    return row;
+}
+
+// What a row shows inside the history as the main window holds it: on the rounded white panel, in
+// the white scroll area, on the list that holds the rows. The list wears the rows' style sheet when
+// listSheet is set. With hoveredNumber set, the number label of that index is under the mouse.
+QImage shownInHistory(QWidget* row, bool listSheet, int hoveredNumber)
+{
+    QWidget panel;
+    panel.setStyleSheet(Styles::Main::panel);
+    panel.setFixedSize(240, 60);
+    auto* panelLayout = new QVBoxLayout(&panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QWidget;
+    area->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    panelLayout->addWidget(area);
+    auto* areaLayout = new QVBoxLayout(area);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    auto* list = new QWidget;
+    if (listSheet)
+        list->setStyleSheet(Styles::Draws::historyRows);
+    areaLayout->addWidget(list);
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(row);
+    panel.show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(&panel)); }();
+    if (hoveredNumber >= 0) {
+        auto* layout = row->findChild<QHBoxLayout*>(QStringLiteral("horizontalLayout_2"));
+        QWidget* hovered = layout->itemAt(hoveredNumber)->widget();
+        hovered->setAttribute(Qt::WA_UnderMouse, true);
+        hovered->update();
+    }
+    return panel.grab().toImage();
 }
 
 } // namespace
@@ -73,6 +161,8 @@ private slots:
     void historyLabelLooksAsALabel();
     void historyRowShowsPeriodNumbersAndTint_data();
     void historyRowShowsPeriodNumbersAndTint();
+    void historyRowLooksAsItsLiteralStyleSheetsDraw_data();
+    void historyRowLooksAsItsLiteralStyleSheetsDraw();
 
 private:
     static QImage shownLabel(QLabel& label, Placement placement);
@@ -121,8 +211,6 @@ void TestDrawWidgets::stripShowsOneBallPerNumber()
 
 void TestDrawWidgets::historyLabelLooksAsALabel_data()
 {
-    const QString periodStyle =
-        QStringLiteral("color: rgb(163,10,10);\nbackground-color: rgba(255, 255, 255, 0);");
     QTest::addColumn<QString>("styleSheet");
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<QString>("text");
@@ -200,13 +288,13 @@ void TestDrawWidgets::historyLabelLooksAsALabel()
 
 void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint_data()
 {
-    const QString even = QStringLiteral("QFrame{background:rgba(251, 251, 251,90);border-radius:0px;}");
-    const QString odd = QStringLiteral("QFrame{background:rgba(255, 247, 234,190);border-radius:0px;}");
+    const QString even = QStringLiteral("even");
+    const QString odd = QStringLiteral("odd");
     QTest::addColumn<QString>("record");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("period");
     QTest::addColumn<QString>("numbers");
-    QTest::addColumn<QString>("frameStyle");
+    QTest::addColumn<QString>("tint");
     QTest::newRow("newest row") << "20190101023_12345" << 0 << "023"
                                 << "12345" << even;
     QTest::newRow("second row") << "20190101023_12345" << 1 << "023"
@@ -218,7 +306,7 @@ void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint_data()
                                    << "123" << even;
     QTest::newRow("short period") << "12_345" << 3 << "12"
                                   << "345" << odd;
-    const QString designLook = QStringLiteral("background-color: rgb(170, 85, 255);");
+    const QString designLook = QStringLiteral("design");
     QTest::newRow("no separator") << "20190101023" << 1 << QString() << QString() << designLook;
     QTest::newRow("two separators") << "20190101023_12345_9" << 0 << QString() << QString() << designLook;
 }
@@ -229,7 +317,7 @@ void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint()
     QFETCH(int, index);
     QFETCH(QString, period);
     QFETCH(QString, numbers);
-    QFETCH(QString, frameStyle);
+    QFETCH(QString, tint);
 
     // The history refills its rows in place: a row that showed a longer record or a record without
     // numbers before must end up exactly as a fresh one.
@@ -242,8 +330,36 @@ void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint()
     for (const widget_history_OpenCode* row : {&fresh, &afterLonger, &afterBroken}) {
         QCOMPARE(row->findChild<QLabel*>("label")->text(), period);
         QCOMPARE(rowNumbers(*row), numbers);
-        QCOMPARE(row->findChild<QFrame*>("frame")->styleSheet(), frameStyle);
+        QCOMPARE(row->findChild<QFrame*>("frame")->property("tint").toString(), tint);
     }
+}
+
+void TestDrawWidgets::historyRowLooksAsItsLiteralStyleSheetsDraw_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("hoveredNumber");
+    QTest::newRow("newest row") << "20190101023_12345" << 0 << -1;
+    QTest::newRow("second row") << "20190101023_12345" << 1 << -1;
+    QTest::newRow("hovered number") << "20190101023_12345" << 0 << 2;
+    QTest::newRow("hovered number, second row") << "20190101023_90817" << 1 << 4;
+    QTest::newRow("two numbers") << "20190101023_12" << 1 << -1;
+    QTest::newRow("no separator") << "20190101023" << 0 << -1;
+}
+
+// The rows take their looks from one style sheet on the list instead of one sheet per widget: a row
+// must look exactly as one whose widgets wear the literal sheets, also with a number under the mouse.
+void TestDrawWidgets::historyRowLooksAsItsLiteralStyleSheetsDraw()
+{
+    QFETCH(QString, record);
+    QFETCH(int, index);
+    QFETCH(int, hoveredNumber);
+    const QImage shown =
+        shownInHistory(new widget_history_OpenCode(record, quint8(index)), true, hoveredNumber);
+    const QImage literal = shownInHistory(literalRow(record, index), false, hoveredNumber);
+    QCOMPARE(shown, literal);
+    if (hoveredNumber >= 0)
+        QVERIFY(shown != shownInHistory(literalRow(record, index), false, -1));
 }
 
 QTEST_MAIN(TestDrawWidgets)

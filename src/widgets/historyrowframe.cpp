@@ -7,11 +7,12 @@
 
 namespace {
 
-// The frame's look over its backdrop, per style sheet, size, state and backdrop: the history shows
-// two tints at one size.
+// The frame's look over its backdrop, per style sheet, tint, size, state and backdrop: the history
+// shows two tints at one size.
 struct BackdropKey
 {
     QString styleSheet;
+    QString tint;
     QSize size;
     int state;
     QRgb backdrop;
@@ -19,14 +20,14 @@ struct BackdropKey
     bool operator==(const BackdropKey& other) const
     {
         return size == other.size && state == other.state && backdrop == other.backdrop &&
-               pixelRatio == other.pixelRatio && styleSheet == other.styleSheet;
+               pixelRatio == other.pixelRatio && tint == other.tint && styleSheet == other.styleSheet;
     }
 };
 
 uint qHash(const BackdropKey& key, uint seed = 0)
 {
-    return qHash(key.styleSheet, seed) ^ uint(key.size.width() << 16) ^ uint(key.size.height()) ^
-           key.backdrop ^ uint(key.state);
+    return qHash(key.styleSheet, seed) ^ qHash(key.tint, seed) ^ uint(key.size.width() << 16) ^
+           uint(key.size.height()) ^ key.backdrop ^ uint(key.state);
 }
 
 // A few looks at most; anything beyond that is not worth keeping.
@@ -48,6 +49,21 @@ void HistoryRowFrame::setBackdrop(const QColor& colour)
         return;
     m_backdrop = colour;
     setAttribute(Qt::WA_OpaquePaintEvent, m_backdrop.isValid());
+    update();
+}
+
+// A changed property takes effect when the frame is polished again, at once if it has been polished
+// before; its labels' looks do not depend on it.
+void HistoryRowFrame::setTint(const QString& tint)
+{
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    setProperty("tint", tint);
+    if (!testAttribute(Qt::WA_WState_Polished))
+        return;
+    style()->unpolish(this);
+    style()->polish(this);
     update();
 }
 
@@ -76,7 +92,8 @@ QPixmap HistoryRowFrame::tintedBackdrop() const
 {
     QStyleOption option;
     option.initFrom(this);
-    const BackdropKey key{styleSheet(), size(), int(option.state), m_backdrop.rgba(), devicePixelRatioF()};
+    const BackdropKey key{styleSheet(),       m_tint, size(), int(option.state), m_backdrop.rgba(),
+                          devicePixelRatioF()};
     QHash<BackdropKey, QPixmap>& backdrops = tintedBackdrops();
     const auto found = backdrops.constFind(key);
     if (found != backdrops.constEnd())

@@ -21,6 +21,9 @@ public:
     // The solid colour behind the frame; an invalid colour when what lies behind is not known.
     void setBackdrop(const QColor& colour);
 
+    // Names the frame's tint, which the list's style sheet gives its colour (the "tint" property).
+    void setTint(const QString& tint);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +32,7 @@ private:
     QPixmap tintedBackdrop() const;
 
     QColor m_backdrop;
+    QString m_tint;
 };
 
 // The one colour widget fills its whole background with, or an invalid colour: its style-sheet,

@@ -61,7 +61,7 @@ void HistoryTextLabel::setTextUnpainted(const QString& text)
 const HistoryTextLabel::Hints& HistoryTextLabel::hints() const
 {
     ensurePolished();
-    const Look look{text(), styleSheet(), font(), int(alignment())};
+    const Look look{text(), objectName(), styleSheet(), font(), int(alignment())};
     auto found = s_hints.constFind(look);
     if (found == s_hints.constEnd())
         found = s_hints.insert(look, Hints{QLabel::sizeHint(), QLabel::minimumSizeHint()});

@@ -11,11 +11,12 @@ class QPainter;
 // A label of the draw history. Every draw refills the history's labels, and each new text makes the
 // layout ask for the label's size hints, which QLabel computes by laying the text out anew. The
 // history shows few distinct texts (digits, three-digit periods), so the hints are kept per text,
-// font, style sheet and alignment and shared by all history labels, whose margin and indent stay at
-// their defaults. For the same reason the texts are painted from laid-out static texts shared by all
-// history labels, so that a repaint after a draw does not shape the digits again, and a label inside
-// a window paints its own background, only where it can be seen: the style sheets of the history
-// give its labels a fully transparent background, which Qt would fill all the same.
+// font, object name (by which the list's style sheet styles them), own style sheet and alignment and
+// shared by all history labels, whose margin and indent stay at their defaults. For the same reason the texts
+// are painted from laid-out static texts shared by all history labels, so that a repaint after a draw does
+// not shape the digits again, and a label inside a window paints its own background, only where it can be
+// seen: the style sheets of the history give its labels a fully transparent background, which Qt would fill
+// all the same.
 class HistoryTextLabel : public QLabel
 {
     Q_OBJECT
@@ -34,13 +35,14 @@ public:
     struct Look
     {
         QString text;
+        QString objectName;
         QString styleSheet;
         QFont font;
         int alignment;
         bool operator==(const Look& other) const
         {
             return font == other.font && alignment == other.alignment && text == other.text &&
-                   styleSheet == other.styleSheet;
+                   objectName == other.objectName && styleSheet == other.styleSheet;
         }
     };
 

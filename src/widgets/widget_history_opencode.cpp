@@ -3,16 +3,13 @@
 #include "ui_widget_history_opencode.h"
 
 #include "network/drawrecord.h"
-#include "styles.h"
 #include "widgets/historyrowframe.h"
 #include "widgets/historytextlabel.h"
-#include "widgets/stylesheetchange.h"
 
 widget_history_OpenCode::widget_history_OpenCode(const QString& text, quint8 index, QWidget* parent)
     : QWidget(parent), ui(new Ui::widget_history_OpenCode), m_index(index)
 {
     ui->setupUi(this);
-    m_designFrameStyle = ui->frame->styleSheet();
     setRecord(text);
 }
 
@@ -22,11 +19,10 @@ void widget_history_OpenCode::setRecord(const QString& text)
 {
     const std::optional<DrawRecord> record = DrawRecord::parse(text);
     if (!record) {
-        // A malformed record leaves the row as the form draws it.
+        // A malformed record leaves the row in the form's design look.
         m_period.clear();
         m_numbers.clear();
-        m_background.clear();
-        setStyleSheetIfChanged(ui->frame, m_designFrameStyle);
+        ui->frame->setTint(QStringLiteral("design"));
         ui->label->setTextUnpainted(QString());
         setNumberCount(0);
         ui->frame->update();
@@ -35,8 +31,7 @@ void widget_history_OpenCode::setRecord(const QString& text)
     m_period = record->period.right(3);
     m_numbers = record->numbers;
     // Alternating tints, the newest row taking the lighter one.
-    m_background = m_index % 2 ? "rgba(255, 247, 234,190)" : "rgba(251, 251, 251,90)";
-    setStyleSheetIfChanged(ui->frame, Styles::Draws::historyFrame(m_background));
+    ui->frame->setTint(m_index % 2 ? QStringLiteral("odd") : QStringLiteral("even"));
     ui->label->setTextUnpainted(m_period);
     setNumberCount(m_numbers.size() > 2 ? m_numbers.size() : 0);
     for (int i = 0; i < m_numberLabels.size(); ++i)
@@ -51,8 +46,8 @@ void widget_history_OpenCode::setNumberCount(int count)
         delete m_numberLabels.takeLast();
     while (m_numberLabels.size() < count) {
         auto* label = new HistoryTextLabel(ui->frame);
+        label->setObjectName(QStringLiteral("number"));
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(Styles::Draws::historyNumber);
         ui->horizontalLayout_2->addWidget(label);
         m_numberLabels.append(label);
     }

@@ -23,8 +23,9 @@ public:
     explicit widget_history_OpenCode(const QString& text, quint8 index, QWidget* parent = nullptr);
     ~widget_history_OpenCode() override;
 
-    // Shows text as a row built with it at this row's index would show it. Style sheets are set
-    // only where they change: parsing them is what a row costs. The row repaints once as a whole.
+    // Shows text as a row built with it at this row's index would show it. The row's widgets take
+    // their looks from the list's style sheet (Styles::Draws::historyRows): the frame by its tint,
+    // the labels by their object names. The row repaints once as a whole.
     void setRecord(const QString& text);
 
     // The one solid colour the row stands on, or an invalid colour when that is not known. The row
@@ -38,9 +39,7 @@ private:
     std::unique_ptr<Ui::widget_history_OpenCode> ui;
     QString m_period;
     QString m_numbers;
-    QString m_background;
     quint8 m_index;
-    QString m_designFrameStyle;
     QList<HistoryTextLabel*> m_numberLabels;
 };
 
