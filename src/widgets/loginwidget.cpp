@@ -9,6 +9,7 @@
 #include "network/servicerequest.h"
 #include "platform/externalprograms.h"
 #include "styles.h"
+#include "widgets/deferredpolish.h"
 #include "widgets/loginpictures.h"
 #include "widgets/messagebox.h"
 #include "widgets/rememberedcredentials.h"
@@ -53,6 +54,7 @@ LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWid
     m_registerMode = false;
     m_autoLogin = false;
     initStyle();
+    m_changePanelPolish = new DeferredPolish(ui->widget_changed);
     loadSettings();
 }
 
@@ -154,6 +156,7 @@ void LoginWidget::openChangePanel(const QString& title, bool registerMode)
 {
     clearChangeFields();
     ui->widget_login->hide();
+    m_changePanelPolish->release();
     ui->widget_changed->show();
     ui->label_title->setText(title);
     m_registerMode = registerMode;
