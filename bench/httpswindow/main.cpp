@@ -43,7 +43,8 @@ int main(int argc, char* argv[])
     NetworkSessions::startWithoutPlugins();
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(QString::fromLocal8Bit(argv[2])));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates(QSslCertificate::fromData(caFile.readAll()));
     request.setSslConfiguration(tls);
