@@ -106,6 +106,8 @@ void TestIndicatorButton::looksAsAToolButton()
     for (Scene* scene : {&indicator, &plain}) {
         scene->button->setStyleSheet(styleSheet);
         scene->button->setText(text);
+        // The offscreen platform has no pointer to move: the button is marked as Qt marks a button
+        // the pointer entered.
         scene->button->setAttribute(Qt::WA_UnderMouse, hovered);
         QVERIFY(QTest::qWaitForWindowExposed(&scene->window));
     }
