@@ -38,9 +38,9 @@ void limitReply(QNetworkReply* reply, Kind kind)
     const qint64 maxBytes = limitsOf(kind).maxBodyBytes;
     // Qt's network thread hands on no more than the read buffer holds until the reply is read, so
     // that a fast body cannot pile up in the event queue while the GUI thread catches up. The buffer
-    // must hold more than the limit: the network thread stops a little short of filling it, and
-    // readyRead only comes with data once it has. A POST starts on the next turn of the event loop,
-    // which is when its network thread learns the size, so it is given again then.
+    // is twice the limit: the network thread stops a little short of filling it, so a body past the
+    // limit still reaches the reply, which never holds more than twice the limit. A POST starts on
+    // the next turn of the event loop, and its network thread learns the size only then.
     const qint64 bufferBytes = 2 * maxBytes;
     reply->setReadBufferSize(bufferBytes);
     QMetaObject::invokeMethod(
@@ -49,8 +49,8 @@ void limitReply(QNetworkReply* reply, Kind kind)
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
             reply->abort();
     });
-    // readyRead follows every part of the body that arrives; downloadProgress comes only every so
-    // often, long after a fast sender has passed the limit.
+    // readyRead comes whenever data has reached the reply; downloadProgress only every so often,
+    // long after a fast sender has passed the limit.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes] {
         if (reply->bytesAvailable() > maxBytes)
             reply->abort();

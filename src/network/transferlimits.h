@@ -37,8 +37,9 @@ void setLimits(Kind kind, Limits limits);
 // before its size is looked at. Call it before the request is sent.
 void limitRequest(QNetworkRequest& request, Kind kind);
 
-// Aborts reply as soon as its declared length or the part of its body received passes the size
-// limit of kind. The reply's handler reads the body only once it has finished.
+// Aborts reply as soon as its declared length, or the part of its body that has reached it, passes
+// the size limit of kind; it never holds more than twice the limit. The reply's handler reads the
+// body only once it has finished.
 void limitReply(QNetworkReply* reply, Kind kind);
 
 } // namespace TransferLimits
