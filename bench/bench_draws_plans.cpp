@@ -43,7 +43,7 @@ void BenchDrawsPlans::parseHistoryOf50Records()
     bool parsed = false;
     QBENCHMARK
     {
-        parsed = hub.parseData(reply);
+        parsed = hub.parseData(reply, 50);
     }
     QVERIFY(parsed);
 }

@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    hub->parseData(QString::fromUtf8(FuzzSupport::bytes(data, size)));
+    hub->parseData(QString::fromUtf8(FuzzSupport::bytes(data, size)), 50);
     return 0;
 }

@@ -306,6 +306,13 @@ void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint_data()
                                    << "123" << even;
     QTest::newRow("short period") << "12_345" << 3 << "12"
                                   << "345" << odd;
+    // One record of a hostile reply must not make thousands of labels: the row shows what the strip
+    // shows.
+    QTest::newRow("more numbers than balls") << "20190101023_123456789012" << 0 << "023"
+                                             << "1234567890" << even;
+    QTest::newRow("a hundred thousand numbers")
+        << QStringLiteral("20190101023_") + QString(100000, QLatin1Char('7')) << 1 << "023"
+        << QString(10, QLatin1Char('7')) << odd;
     const QString designLook = QStringLiteral("design");
     QTest::newRow("no separator") << "20190101023" << 1 << QString() << QString() << designLook;
     QTest::newRow("two separators") << "20190101023_12345_9" << 0 << QString() << QString() << designLook;

@@ -50,6 +50,15 @@ public:
 class TestNetworkRequest : public QObject
 {
     Q_OBJECT
+public:
+    // How the service fails a request.
+    enum Failure
+    {
+        Scripted, // with the scripted body and status
+        HeldOpen, // by never answering
+        Endless,  // with a body that never ends
+    };
+
 private slots:
     void initTestCase();
     void init();
@@ -61,6 +70,8 @@ private slots:
     void polling_handsOnOnlyNewNumbers();
     void polling_withNothingHandedOnYet_handsOnTheFirstRecord();
     void polling_replyOvertakenByANewerOne_isDropped();
+    void polling_stalledPollIsNotJoinedByAnother();
+    void historyReply_contributesNoMoreRecordsThanAskedFor();
     void periodTimer_pollsOnceASecondUntilStopped();
     void requests_data();
     void requests();
@@ -75,6 +86,8 @@ private slots:
 private:
     std::unique_ptr<ScriptedService> m_service;
 };
+
+Q_DECLARE_METATYPE(TestNetworkRequest::Failure)
 
 void TestNetworkRequest::initTestCase()
 {
@@ -228,7 +241,7 @@ void TestNetworkRequest::polling_replyOvertakenByANewerOne_isDropped()
                 [&](QNetworkReply* r) { replies.append(r); });
     }
     QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, 10000);
-    hub.newPeriod();
+    hub.requestData(50, QStringLiteral("cqssc"));
     QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, 10000);
     hub.newPeriod();
     QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 3, 10000);
@@ -239,6 +252,50 @@ void TestNetworkRequest::polling_replyOvertakenByANewerOne_isDropped()
 
     QCOMPARE(data.count(), 2);
     QCOMPARE(data.at(1).first().toStringList(), QStringList{QStringLiteral("20190101024_54321")});
+}
+
+void TestNetworkRequest::polling_stalledPollIsNotJoinedByAnother()
+{
+    TestSupport::ShortTransferLimits limits;
+    m_service->setReply(historyPath, ReplyJson::history({{"20190101023", "12345"}}));
+    CountingHub hub;
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 1, 10000);
+
+    // The service takes the poll and never answers: the ticks meanwhile add no poll of their own,
+    // and the poll ends with its time limit.
+    m_service->holdReplies(historyPath, true);
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requests(historyPath).size(), 2, 10000);
+    hub.newPeriod();
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 2, 10000);
+    QCOMPARE(m_service->requests(historyPath).size(), 2);
+
+    // The next tick polls again, and the service that answers again is heard.
+    m_service->holdReplies(historyPath, false);
+    m_service->setReply(historyPath, ReplyJson::history({{"20190101024", "54321"}}));
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+    hub.newPeriod();
+    QVERIFY(data.wait(10000));
+    QCOMPARE(data.first().first().toStringList(), QStringList{QStringLiteral("20190101024_54321")});
+}
+
+// A reply far larger than the request is read only as far as the records asked for: 50 for the
+// history, 1 for a poll.
+void TestNetworkRequest::historyReply_contributesNoMoreRecordsThanAskedFor()
+{
+    const QVector<Draw> draws = ReplyJson::draws(5000);
+    QVector<Draw> newDraws = draws;
+    newDraws.first().second = QStringLiteral("54321");
+    m_service->setReplySequence(historyPath, {ReplyJson::history(draws), ReplyJson::history(newDraws)});
+    NetWorkRequest hub;
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+    QVERIFY(data.wait(10000));
+    QCOMPARE(data.first().first().toStringList(), records(draws.mid(0, 50)));
+
+    hub.newPeriod();
+    QVERIFY(data.wait(10000));
+    QCOMPARE(data.last().first().toStringList(), records(newDraws.mid(0, 1)));
 }
 
 void TestNetworkRequest::periodTimer_pollsOnceASecondUntilStopped()
@@ -364,6 +421,7 @@ void TestNetworkRequest::timeReply()
 void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<Failure>("failure");
     QTest::addColumn<QByteArray>("failing");
     QTest::addColumn<int>("httpStatus");
     QTest::addColumn<QByteArray>("answer");
@@ -373,25 +431,37 @@ void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered_data()
     const QByteArray catalogue =
         ReplyJson::envelope(0, QJsonArray{QJsonObject{{"planName", "五星定位"}, {"planId", "7"}}});
     const QByteArray time = ReplyJson::envelope(0, 95);
-    QTest::newRow("history: 503") << historyPath << busy << 503 << history;
-    QTest::newRow("history: empty body") << historyPath << QByteArray() << 200 << history;
-    QTest::newRow("history: cut body") << historyPath << history.left(history.size() / 2) << 200 << history;
-    QTest::newRow("catalogue: 503") << cataloguePath << busy << 503 << catalogue;
-    QTest::newRow("catalogue: empty body") << cataloguePath << QByteArray() << 200 << catalogue;
-    QTest::newRow("catalogue: cut body")
-        << cataloguePath << catalogue.left(catalogue.size() - 1) << 200 << catalogue;
-    QTest::newRow("next draw: 503") << nextTimePath << busy << 503 << time;
-    QTest::newRow("next draw: empty body") << nextTimePath << QByteArray() << 200 << time;
-    QTest::newRow("next draw: cut body") << nextTimePath << time.left(time.size() - 1) << 200 << time;
+    const QList<QPair<QString, QByteArray>> kinds{
+        {historyPath, history}, {cataloguePath, catalogue}, {nextTimePath, time}};
+    for (const auto& [path, answer] : kinds) {
+        const char* kind = path == historyPath     ? "history"
+                           : path == cataloguePath ? "catalogue"
+                                                   : "next draw";
+        QTest::addRow("%s: 503", kind) << path << Scripted << busy << 503 << answer;
+        QTest::addRow("%s: empty body", kind) << path << Scripted << QByteArray() << 200 << answer;
+        QTest::addRow("%s: cut body", kind)
+            << path << Scripted << answer.left(answer.size() - 1) << 200 << answer;
+        QTest::addRow("%s: held open", kind) << path << HeldOpen << QByteArray() << 200 << answer;
+        QTest::addRow("%s: body without end", kind) << path << Endless << QByteArray() << 200 << answer;
+    }
+    // Far more records than the 50 asked for, and far more than a JSON reply may hold.
+    QTest::newRow("history: 100,000 records")
+        << historyPath << Scripted << ReplyJson::history(ReplyJson::draws(100000)) << 200 << history;
 }
 
 void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered()
 {
     QFETCH(QString, path);
+    QFETCH(Failure, failure);
     QFETCH(QByteArray, failing);
     QFETCH(int, httpStatus);
     QFETCH(QByteArray, answer);
-    m_service->setReply(path, failing, httpStatus);
+    TestSupport::ShortTransferLimits limits;
+    if (failure == Endless)
+        m_service->setEndlessReply(path);
+    else
+        m_service->setReply(path, failing, httpStatus);
+    m_service->holdReplies(path, failure == HeldOpen);
     NetWorkRequest hub;
     QSignalSpy data(&hub, &NetWorkRequest::getData);
     QSignalSpy plans(&hub, &NetWorkRequest::getPlansAll);
@@ -415,6 +485,7 @@ void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered()
     QCOMPARE(retry->pause(), 4 * RequestRetry::firstPauseMs);
 
     // The service is back: the next retry's reply is handed on like a first one.
+    m_service->holdReplies(path, false);
     m_service->setReply(path, answer);
     retry->retryNow();
     QSignalSpy& handedOn = path == historyPath ? data : path == cataloguePath ? plans : time;

@@ -10,6 +10,10 @@
 // as the text "period_numbers", for example 20190101023_12345.
 struct DrawRecord
 {
+    // The most numbers a display shows of one draw, as many as the number strip has balls. The
+    // lottery draws fewer; a longer number text comes only from a broken or hostile answer.
+    static constexpr int mostNumbersShown = 10;
+
     QString period;
     QString numbers;
 

@@ -20,6 +20,8 @@
 namespace {
 
 const char* const historySequence = "historySequence";
+// The number of records the request asked for: the most its reply may contribute.
+const char* const historyPageSize = "historyPageSize";
 // Set on the history requests that are sent again when they fail (not on the polls).
 const char* const historyRetried = "historyRetried";
 
@@ -89,6 +91,7 @@ QNetworkReply* NetWorkRequest::postHistory(int pageSize, const QString& tableNam
     Deployment::trustNotedCaCertificates();
     QNetworkReply* reply = ServiceRequest::post(m_historyManager, m_request, url);
     reply->setProperty(historySequence, ++m_historySent);
+    reply->setProperty(historyPageSize, pageSize);
     return reply;
 }
 
@@ -124,16 +127,17 @@ void NetWorkRequest::stopPeriodTimer()
     m_periodTimer->stop();
 }
 
-bool NetWorkRequest::parseData(const QString& text)
+bool NetWorkRequest::parseData(const QString& text, int maxRecords)
 {
     const QJsonArray datas = ServiceReply::object(text).value(QStringLiteral("datas")).toArray();
     m_latestList.clear();
     if (datas.isEmpty()) {
         return false;
     }
-    m_latestList.reserve(datas.size());
-    for (const QJsonValue& value : datas) {
-        const QJsonObject record = value.toObject();
+    const int count = qBound(0, maxRecords, datas.size());
+    m_latestList.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject record = datas.at(i).toObject();
         m_latestList.append(DrawRecord{ServiceReply::string(record, QStringLiteral("period")),
                                        ServiceReply::string(record, QStringLiteral("number"))}
                                 .text());
@@ -144,12 +148,16 @@ bool NetWorkRequest::parseData(const QString& text)
 void NetWorkRequest::replyFinished(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
-    // Polls overlap: one answered after a later one would put an older draw back in front.
+    if (!r->property(historyRetried).toBool()) {
+        m_pollUnderWay = false;
+    }
+    // A history request and a poll may overlap: one answered after a later one would put an older
+    // draw back in front.
     const quint64 sequence = r->property(historySequence).toULongLong();
     if (sequence < m_historyRead) {
         return;
     }
-    if (!ServiceReply::endsWithBrace(text) || !parseData(text)) {
+    if (!ServiceReply::endsWithBrace(text) || !parseData(text, r->property(historyPageSize).toInt())) {
         if (r->property(historyRetried).toBool()) {
             m_historyRetry->failed();
         }
@@ -193,6 +201,12 @@ void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply* r)
 
 void NetWorkRequest::newPeriod()
 {
+    // A poll that a slow service has not answered yet is not joined by another one; the time limit
+    // ends it at the latest.
+    if (m_pollUnderWay) {
+        return;
+    }
+    m_pollUnderWay = true;
     postHistory(1, GlobalVariable::lotteryName);
     m_pollMode = true;
 }

@@ -17,7 +17,8 @@ class RequestRetry;
 // a second and hands it on only when its numbers differ from the newest ones handed on before.
 // A history, catalogue or next-draw request that gets no usable reply is sent again later (see
 // RequestRetry: "historyRetry", "catalogueRetry" and "nextDrawRetry" among its children); the
-// one-record polls are not, as the next tick polls again anyway.
+// one-record polls are not, as the next tick polls again anyway. Every request ends within the time
+// limit of TransferLimits, so a request the service holds open fails like any other.
 class NetWorkRequest : public QObject
 {
     Q_OBJECT
@@ -31,8 +32,9 @@ public:
     void startPeriodTimer();
     void stopPeriodTimer();
 
-    // Reads the draw records of a history reply into the latest list; false when it held none.
-    bool parseData(const QString& text);
+    // Reads the first maxRecords draw records of a history reply into the latest list (a reply may
+    // hold more than were asked for); false when it held none.
+    bool parseData(const QString& text, int maxRecords);
 
 public slots:
     void replyFinished(QNetworkReply* r);
@@ -56,6 +58,8 @@ private:
     QStringList m_previousList;
     QTimer* m_periodTimer;
     bool m_pollMode = false;
+    // A one-record poll has been sent and its reply has not been handled yet.
+    bool m_pollUnderWay = false;
     // History requests are numbered as they are sent; a reply to a request older than one whose
     // records were already read is stale and dropped.
     quint64 m_historySent = 0;

@@ -1,6 +1,7 @@
 #include "network/servicerequest.h"
 
 #include "network/serviceaddress.h"
+#include "network/transferlimits.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -27,6 +28,18 @@ QString fillPlaceholders(const QString& urlTemplate, const QStringList& values, 
         url += c;
     }
     return url;
+}
+
+// Sets url on request and sends it with send, within the time and size limits of kind.
+template <typename Send>
+QNetworkReply* sendWithinLimits(TransferLimits::Kind kind, QNetworkRequest& request, const QUrl& url,
+                                Send send)
+{
+    request.setUrl(url);
+    TransferLimits::limitRequest(request, kind);
+    QNetworkReply* reply = send(request);
+    TransferLimits::limitReply(reply, kind);
+    return reply;
 }
 
 } // namespace
@@ -59,8 +72,14 @@ QUrl serviceUrl(const QString& pathAndQuery, const QStringList& values)
 
 QNetworkReply* post(QNetworkAccessManager* manager, QNetworkRequest& request, const QUrl& url)
 {
-    request.setUrl(url);
-    return manager->post(request, QByteArray());
+    return sendWithinLimits(TransferLimits::Kind::Json, request, url,
+                            [manager](const QNetworkRequest& r) { return manager->post(r, QByteArray()); });
+}
+
+QNetworkReply* getPicture(QNetworkAccessManager* manager, QNetworkRequest& request, const QUrl& url)
+{
+    return sendWithinLimits(TransferLimits::Kind::Picture, request, url,
+                            [manager](const QNetworkRequest& r) { return manager->get(r); });
 }
 
 } // namespace ServiceRequest
@@ -73,10 +92,15 @@ QString text(const QByteArray& body)
     return QString::fromUtf8(zero < 0 ? body : body.left(zero));
 }
 
+QByteArray body(QNetworkReply* reply)
+{
+    return reply->isOpen() ? reply->readAll() : QByteArray();
+}
+
 QString readText(QNetworkReply* reply)
 {
     reply->deleteLater();
-    return text(reply->readAll());
+    return text(body(reply));
 }
 
 bool endsWithBrace(const QString& text)

@@ -13,7 +13,8 @@ class QNetworkReply;
 
 // How every request to the plan service is formed and how every reply is read. Requests are POSTs
 // with all parameters in the URL query, an empty body and one Content-Type header; replies are
-// JSON objects whose "status" each reader judges by its own rule.
+// JSON objects whose "status" each reader judges by its own rule. Every request is sent within the
+// time and size limits of TransferLimits.
 namespace ServiceRequest {
 
 // A request with the one header every service request carries.
@@ -32,8 +33,11 @@ QUrl addressUrl(const QString& baseAddress, const QString& pathAndQuery, const Q
 // service port, which the base address already holds.
 QUrl serviceUrl(const QString& pathAndQuery, const QStringList& values);
 
-// Sets url on request and posts it with an empty body.
+// Sets url on request and posts it with an empty body, within the limits of a JSON reply.
 QNetworkReply* post(QNetworkAccessManager* manager, QNetworkRequest& request, const QUrl& url);
+
+// Sets url on request and gets it, within the limits of a picture.
+QNetworkReply* getPicture(QNetworkAccessManager* manager, QNetworkRequest& request, const QUrl& url);
 
 } // namespace ServiceRequest
 
@@ -41,6 +45,10 @@ namespace ServiceReply {
 
 // The body as UTF-8 text, up to the first zero byte.
 QString text(const QByteArray& body);
+
+// The whole body of a finished reply. A reply aborted by a limit is closed and gives nothing, so no
+// part of a cut-off body is ever taken for an answer.
+QByteArray body(QNetworkReply* reply);
 
 // Reads the whole body of a finished reply as text and schedules the reply for deletion once the
 // handler returns.

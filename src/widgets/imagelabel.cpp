@@ -65,8 +65,7 @@ ImageLabel::ImageLabel(const QString& url, QLabel* parent)
     const QUrl address = WebLink::fromServiceText(url);
     if (address.isEmpty())
         return;
-    request.setUrl(address);
-    manager->get(request);
+    ServiceRequest::getPicture(manager.get(), request, address);
 }
 
 ImageLabel::~ImageLabel() = default;
@@ -74,7 +73,7 @@ ImageLabel::~ImageLabel() = default;
 void ImageLabel::requestFinish(QNetworkReply* reply)
 {
     reply->deleteLater();
-    const QByteArray body = reply->readAll();
+    const QByteArray body = ServiceReply::body(reply);
     if (url.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
         showAnimation(body, reply->error() == QNetworkReply::NoError && !body.isEmpty());
     else

@@ -29,7 +29,7 @@ void widget_history_OpenCode::setRecord(const QString& text)
         return;
     }
     m_period = record->period.right(3);
-    m_numbers = record->numbers;
+    m_numbers = record->numbers.left(DrawRecord::mostNumbersShown);
     // Alternating tints, the newest row taking the lighter one.
     ui->frame->setTint(m_index % 2 ? QStringLiteral("odd") : QStringLiteral("even"));
     ui->label->setTextUnpainted(m_period);

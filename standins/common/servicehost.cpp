@@ -106,8 +106,16 @@ std::unique_ptr<httplib::Server> ServiceHost::Private::newServer(unsigned short 
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers)
             response.set_header(name.c_str(), value);
-        response.set_content(reply.body,
-                             reply.contentType.empty() ? "text/plain" : reply.contentType.c_str());
+        const char* contentType = reply.contentType.empty() ? "text/plain" : reply.contentType.c_str();
+        if (!reply.stream) {
+            response.set_content(reply.body, contentType);
+            return;
+        }
+        response.set_chunked_content_provider(
+            contentType, [stream = reply.stream](std::size_t, httplib::DataSink& sink) {
+                std::string chunk;
+                return stream(chunk) && sink.write(chunk.data(), chunk.size());
+            });
     };
     const char* everything = ".*";
     server->Get(everything, dispatch);

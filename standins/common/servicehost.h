@@ -32,6 +32,10 @@ struct HttpReply
     std::string contentType;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers; // extra headers, such as "Allow"
+    // When set, the body is sent in chunks of unknown total length instead of body: each chunk
+    // from stream, until stream returns false, which drops the connection with the body unfinished.
+    // Sending also ends when the client goes away.
+    std::function<bool(std::string& chunk)> stream;
 };
 
 using HttpHandler = std::function<HttpReply(const HttpRequest&)>;

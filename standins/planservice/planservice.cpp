@@ -33,6 +33,7 @@ HttpReply jsonReply(const QJsonObject& object, int httpStatus = 200)
     return HttpReply{httpStatus,
                      "application/json; charset=utf-8",
                      QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(),
+                     {},
                      {}};
 }
 
@@ -371,8 +372,9 @@ HttpReply Service::Private::sitePage(const HttpRequest& request)
     if (!site.find(QString::fromStdString(request.path), &body, &contentType))
         return textRefusal(QStringLiteral("页面不存在"), 404);
     if (request.method != "GET" && request.method != "HEAD")
-        return HttpReply{405, "text/plain; charset=utf-8", "method not allowed\n", {{"Allow", "GET, HEAD"}}};
-    return HttpReply{200, contentType.toStdString(), body.toStdString(), {}};
+        return HttpReply{
+            405, "text/plain; charset=utf-8", "method not allowed\n", {{"Allow", "GET, HEAD"}}, {}};
+    return HttpReply{200, contentType.toStdString(), body.toStdString(), {}, {}};
 }
 
 HttpReply Service::Private::dispatch(const HttpRequest& request)

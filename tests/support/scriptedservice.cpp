@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
+#include <QWaitCondition>
+
+#include <atomic>
 
 namespace {
 
@@ -15,7 +19,18 @@ struct Script
     int httpStatus = 200;
     QByteArray contentType;
     ScriptedService::Handler handler; // when set, computes every body
+    bool endless = false;             // when set, the body never ends
 };
+
+// One chunk of an endless body: draw records, each followed by a comma.
+std::string endlessRecords()
+{
+    const std::string record = R"({"period":"20190101023","number":"12345"},)";
+    std::string records;
+    while (records.size() < 16 * 1024)
+        records += record;
+    return records;
+}
 
 QByteArray toBytes(const std::string& text)
 {
@@ -51,18 +66,41 @@ struct ScriptedService::Private
     mutable QMutex mutex;
     QHash<QString, Script> scripts;
     QList<RecordedRequest> requests;
+    QSet<QString> heldPaths;
+    QWaitCondition holdEnded;
+    std::atomic<bool> stopping{false};
     std::unique_ptr<Standin::ServiceHost> host;
 
     Standin::HttpReply answer(const Standin::HttpRequest& request);
+    Standin::HttpReply endlessReply() const;
 };
+
+Standin::HttpReply ScriptedService::Private::endlessReply() const
+{
+    Standin::HttpReply reply;
+    reply.status = 200;
+    reply.contentType = "application/json; charset=utf-8";
+    reply.stream = [this, opening = std::string(R"({"status":0,"datas":[)")](std::string& chunk) mutable {
+        static const std::string records = endlessRecords();
+        chunk = opening + records;
+        opening.clear();
+        return !stopping;
+    };
+    return reply;
+}
 
 Standin::HttpReply ScriptedService::Private::answer(const Standin::HttpRequest& request)
 {
-    RecordedRequest recorded = record(request);
+    const RecordedRequest recorded = record(request);
     QMutexLocker locker(&mutex);
+    requests.append(recorded);
+    while (heldPaths.contains(recorded.path) && !stopping)
+        holdEnded.wait(&mutex);
     Standin::HttpReply reply;
     const auto script = scripts.find(recorded.path);
-    if (script != scripts.end() && script->handler) {
+    if (script != scripts.end() && script->endless) {
+        reply = endlessReply();
+    } else if (script != scripts.end() && script->handler) {
         reply.status = script->httpStatus;
         reply.contentType = toStdString(script->contentType);
         reply.body = toStdString(script->handler(recorded));
@@ -72,7 +110,6 @@ Standin::HttpReply ScriptedService::Private::answer(const Standin::HttpRequest& 
         reply.body = toStdString(script->bodies.at(script->next));
         script->next = qMin(script->next + 1, script->bodies.size() - 1);
     }
-    requests.append(std::move(recorded));
     return reply;
 }
 
@@ -89,6 +126,11 @@ ScriptedService::ScriptedService(const QString& host) : d(std::make_unique<Priva
 
 ScriptedService::~ScriptedService()
 {
+    {
+        QMutexLocker locker(&d->mutex);
+        d->stopping = true;
+        d->holdEnded.wakeAll();
+    }
     d->host->stop();
 }
 
@@ -114,6 +156,25 @@ void ScriptedService::setHandler(const QString& path, Handler handler)
 {
     QMutexLocker locker(&d->mutex);
     d->scripts.insert(path, Script{{}, 0, 200, "application/json; charset=utf-8", std::move(handler)});
+}
+
+void ScriptedService::setEndlessReply(const QString& path)
+{
+    QMutexLocker locker(&d->mutex);
+    Script script;
+    script.endless = true;
+    d->scripts.insert(path, script);
+}
+
+void ScriptedService::holdReplies(const QString& path, bool held)
+{
+    QMutexLocker locker(&d->mutex);
+    if (held) {
+        d->heldPaths.insert(path);
+        return;
+    }
+    d->heldPaths.remove(path);
+    d->holdEnded.wakeAll();
 }
 
 QList<RecordedRequest> ScriptedService::requests() const

@@ -49,6 +49,14 @@ public:
     using Handler = std::function<QByteArray(const RecordedRequest&)>;
     void setHandler(const QString& path, Handler handler);
 
+    // path answers HTTP 200 with a body that never ends: the opening of a JSON object and then draw
+    // records without end, sent in chunks for as long as the client reads them.
+    void setEndlessReply(const QString& path);
+
+    // While path is held, its requests are received and recorded but get no answer; once the hold
+    // ends they get path's scripted reply. Stopping the service ends every hold.
+    void holdReplies(const QString& path, bool held);
+
     // Every request received so far, in arrival order (all paths, or one path).
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requests(const QString& path) const;

@@ -77,6 +77,20 @@ bool ReadOnlyFile::holds() const
     return file.exists() && !file.open(QIODevice::ReadWrite);
 }
 
+ShortTransferLimits::ShortTransferLimits()
+    : m_json(TransferLimits::limitsOf(TransferLimits::Kind::Json)),
+      m_picture(TransferLimits::limitsOf(TransferLimits::Kind::Picture))
+{
+    TransferLimits::setLimits(TransferLimits::Kind::Json, {stallTimeoutMs, jsonBytes});
+    TransferLimits::setLimits(TransferLimits::Kind::Picture, {stallTimeoutMs, pictureBytes});
+}
+
+ShortTransferLimits::~ShortTransferLimits()
+{
+    TransferLimits::setLimits(TransferLimits::Kind::Json, m_json);
+    TransferLimits::setLimits(TransferLimits::Kind::Picture, m_picture);
+}
+
 MessageBoxRecorder::MessageBoxRecorder()
 {
     MessageBox::setHook([this](const MessageBox::Shown& box) { shown.append(box); });

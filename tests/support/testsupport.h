@@ -1,6 +1,7 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include "network/transferlimits.h"
 #include "widgets/messagebox.h"
 
 #include <QFileDevice>
@@ -47,6 +48,26 @@ private:
     QString m_path;
     QFileDevice::Permissions m_permissions;
     bool m_overrideSetAside = false;
+};
+
+// Short transfer limits while it lives, so that a test neither waits out nor fills the real ones:
+// a transfer may stall for one second, a JSON body may hold 64 KiB and a picture 256 KiB. The real
+// limits come back afterwards.
+class ShortTransferLimits
+{
+public:
+    static constexpr int stallTimeoutMs = 1000;
+    static constexpr qint64 jsonBytes = 64 * 1024;
+    static constexpr qint64 pictureBytes = 256 * 1024;
+
+    ShortTransferLimits();
+    ~ShortTransferLimits();
+    ShortTransferLimits(const ShortTransferLimits&) = delete;
+    ShortTransferLimits& operator=(const ShortTransferLimits&) = delete;
+
+private:
+    TransferLimits::Limits m_json;
+    TransferLimits::Limits m_picture;
 };
 
 // Collects the information boxes shown while it lives instead of showing them.

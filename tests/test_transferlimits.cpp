@@ -1,0 +1,140 @@
+#include "network/servicerequest.h"
+#include "network/transferlimits.h"
+#include "scriptedservice.h"
+#include "testsupport.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString host = QStringLiteral("127.0.0.93");
+const QString path = QStringLiteral("/vq/app/plan_info/all");
+
+using Kind = TransferLimits::Kind;
+using Limits = TestSupport::ShortTransferLimits;
+
+// A manager that notes, for every reply, the most body it held at once: watched from before the
+// limits are attached, so the part of a body that made a limit abort is counted too.
+class WatchingManager : public QNetworkAccessManager
+{
+public:
+    qint64 mostHeld = 0;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
+    {
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, data);
+        connect(reply, &QNetworkReply::readyRead, this,
+                [this, reply] { mostHeld = qMax(mostHeld, reply->bytesAvailable()); });
+        return reply;
+    }
+};
+
+} // namespace
+
+// Every transfer ends within its time and its size, whatever the other end does; what a limit cuts
+// off is never read.
+class TestTransferLimits : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Answer
+    {
+        Body,     // a body of the given size
+        Endless,  // a body that never ends
+        HeldOpen, // no answer at all
+    };
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void transfer_data();
+    void transfer();
+
+private:
+    std::unique_ptr<ScriptedService> m_service;
+    std::unique_ptr<Limits> m_limits;
+};
+
+Q_DECLARE_METATYPE(TestTransferLimits::Answer)
+Q_DECLARE_METATYPE(TransferLimits::Kind)
+
+void TestTransferLimits::initTestCase()
+{
+    TestSupport::useService(host);
+}
+
+// A fresh service for each case: its end must also end a request it still holds open.
+void TestTransferLimits::init()
+{
+    m_limits = std::make_unique<Limits>();
+    m_service = std::make_unique<ScriptedService>(host);
+    QVERIFY(m_service->isListening());
+}
+
+void TestTransferLimits::cleanup()
+{
+    m_service.reset();
+    m_limits.reset();
+}
+
+void TestTransferLimits::transfer_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("json at its limit") << Kind::Json << Body << Limits::jsonBytes << false;
+    QTest::newRow("json one byte over its limit") << Kind::Json << Body << Limits::jsonBytes + 1 << true;
+    QTest::newRow("json without end") << Kind::Json << Endless << qint64(0) << true;
+    QTest::newRow("json held open") << Kind::Json << HeldOpen << qint64(0) << true;
+    QTest::newRow("picture at its limit") << Kind::Picture << Body << Limits::pictureBytes << false;
+    QTest::newRow("picture larger than any json") << Kind::Picture << Body << 2 * Limits::jsonBytes << false;
+    QTest::newRow("picture one byte over its limit")
+        << Kind::Picture << Body << Limits::pictureBytes + 1 << true;
+    QTest::newRow("picture without end") << Kind::Picture << Endless << qint64(0) << true;
+    QTest::newRow("picture held open") << Kind::Picture << HeldOpen << qint64(0) << true;
+}
+
+void TestTransferLimits::transfer()
+{
+    QFETCH(Kind, kind);
+    QFETCH(Answer, answer);
+    QFETCH(qint64, size);
+    QFETCH(bool, cut);
+    const QByteArray body(int(size), 'x');
+    if (answer == Endless)
+        m_service->setEndlessReply(path);
+    else
+        m_service->setReply(path, body);
+    m_service->holdReplies(path, answer == HeldOpen);
+
+    WatchingManager manager;
+    QNetworkRequest request = ServiceRequest::formRequest();
+    const QUrl url = ServiceRequest::serviceUrl(path, {});
+    QNetworkReply* reply = kind == Kind::Json ? ServiceRequest::post(&manager, request, url)
+                                              : ServiceRequest::getPicture(&manager, request, url);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(10000));
+
+    QCOMPARE(m_service->requests(path).size(), 1);
+    QCOMPARE(ServiceReply::body(reply), cut ? QByteArray() : body);
+    QCOMPARE(reply->error(), cut ? QNetworkReply::OperationCanceledError : QNetworkReply::NoError);
+    // A body without end is cut off soon after it passes the limit, however fast it comes: the
+    // client holds at most twice the limit on the way.
+    const qint64 limit = kind == Kind::Json ? Limits::jsonBytes : Limits::pictureBytes;
+    QVERIFY2(manager.mostHeld <= 2 * limit, QByteArray::number(manager.mostHeld).constData());
+    delete reply;
+}
+
+QTEST_GUILESS_MAIN(TestTransferLimits)
+#include "test_transferlimits.moc"
