@@ -59,20 +59,26 @@ struct ScriptedService::Private
 Standin::HttpReply ScriptedService::Private::answer(const Standin::HttpRequest& request)
 {
     RecordedRequest recorded = record(request);
-    QMutexLocker locker(&mutex);
     Standin::HttpReply reply;
-    const auto script = scripts.find(recorded.path);
-    if (script != scripts.end() && script->handler) {
+    ScriptedService::Handler handler;
+    {
+        QMutexLocker locker(&mutex);
+        requests.append(recorded);
+        const auto script = scripts.find(recorded.path);
+        if (script == scripts.end() || (!script->handler && script->bodies.isEmpty()))
+            return reply;
         reply.status = script->httpStatus;
         reply.contentType = toStdString(script->contentType);
-        reply.body = toStdString(script->handler(recorded));
-    } else if (script != scripts.end() && !script->bodies.isEmpty()) {
-        reply.status = script->httpStatus;
-        reply.contentType = toStdString(script->contentType);
-        reply.body = toStdString(script->bodies.at(script->next));
-        script->next = qMin(script->next + 1, script->bodies.size() - 1);
+        if (!script->handler) {
+            reply.body = toStdString(script->bodies.at(script->next));
+            script->next = qMin(script->next + 1, script->bodies.size() - 1);
+            return reply;
+        }
+        handler = script->handler;
     }
-    requests.append(std::move(recorded));
+    // Unlocked: a handler may hold its reply back until the test lets it go, while other requests
+    // are served and recorded.
+    reply.body = toStdString(handler(recorded));
     return reply;
 }
 
