@@ -126,8 +126,14 @@ void MainWindow::setScrollBarStyle(QScrollBar* scrollBar)
     scrollBar->setStyleSheet(Styles::Main::scrollBar);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
+// The window is laid out when it is first shown (it has no size grip). A later resize, such as the
+// window manager laying it out again or a move to a screen of another scale, keeps the chosen tab,
+// the pressed plans and their text, which a running group send goes on sending.
+void MainWindow::resizeEvent(QResizeEvent*)
 {
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
     ui->widget_tabBar_plans->setCurrentIndex(0);
     m_planLetter = m_letters.first();
 
@@ -194,9 +200,10 @@ void MainWindow::setItems(QStringList list)
     ui->widget_code->setData(m_drawList.first());
     initHistoryWidget(ui->verticalLayout_10, m_drawList);
     m_hub->requestTimeSecond(GlobalVariable::lotteryName);
-    // A new draw always waits for its plans to catch up: when the countdown to it ended before the
-    // plans had caught up with the draw before, that catch-up has cleared the flag in between.
-    if (list.size() == 1)
+    // A new draw, found by polling, always waits for its plans to catch up: when the countdown to it
+    // ended before the plans had caught up with the draw before, that catch-up has cleared the flag
+    // in between. A first history of one record is no new draw.
+    if (m_hub->isPolling())
         m_drawPending = true;
     if (m_drawPending)
         m_refreshTimer->start(2000);
@@ -428,8 +435,7 @@ void MainWindow::closeDialogSend()
 
 void MainWindow::sendPlansAutomatically()
 {
-    // With no plan pressed (a reset released them all) there is nothing to send.
-    if (!m_dialogSend || !m_dialogSend->sending || m_pressedButtons.isEmpty())
+    if (!m_dialogSend || !m_dialogSend->sending)
         return;
     m_dialogSend->setLatestDraw(newestDraw());
     m_dialogSend->sendPlans(pressedPlanContents());

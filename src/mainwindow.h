@@ -45,6 +45,8 @@ public:
     Dialog_Send* sendDialog() const { return m_dialogSend; }
     Dialog_Period* periodDialog() const { return m_dialogPeriod; }
     QTimer* refreshTimer() const { return m_refreshTimer; }
+    // The letter of the chosen plan group, sent with every plan request.
+    QString planLetter() const { return m_planLetter; }
     bool isDrawPending() const { return m_drawPending; }
 
     // "mm:ss" or "hh:mm:ss" for the seconds left; each field shows two digits.
@@ -108,6 +110,8 @@ private:
     bool m_drawPending = false;
     QString m_planText;
     QString m_currentPeriod;
+    // Set by the first resize, which comes when the window is first shown.
+    bool m_laidOut = false;
 };
 
 #endif // MAINWINDOW_H

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -57,6 +58,8 @@ private slots:
     void sameNewestRecord_changesNothing();
     void newRecord_keepsTheListLength();
     void oneRecordOnAnEmptyList_makesOneRow();
+    void oneRecordFirstHistory_leavesNoDrawPending();
+    void nextCountdownValue_endsThePolling();
     void recordWithoutSeparator_updatesNoDisplay();
     void historyAfterDraws_looksAsAFreshOne_data();
     void historyAfterDraws_looksAsAFreshOne();
@@ -232,6 +235,48 @@ void TestDrawCycle::oneRecordOnAnEmptyList_makesOneRow()
     m_window->setItems({QStringLiteral("20190101023_12345")});
     QCOMPARE(m_window->drawList().size(), 1);
     QTRY_COMPARE(historyRows(), 1);
+}
+
+// Only a record found by polling is a new draw whose plans must catch up; a first history of one
+// record is not.
+void TestDrawCycle::oneRecordFirstHistory_leavesNoDrawPending()
+{
+    m_service->setReply(kHistoryPath, ReplyJson::history(ReplyJson::draws(1)));
+    m_window = std::make_unique<MainWindow>();
+    QTRY_COMPARE(m_window->drawList().size(), 1);
+    QVERIFY(!m_window->isDrawPending());
+    QVERIFY(!m_window->refreshTimer()->isActive());
+}
+
+// The polling for a new draw runs from the countdown's end until the next countdown value.
+void TestDrawCycle::nextCountdownValue_endsThePolling()
+{
+    const QByteArray history = ReplyJson::history(ReplyJson::draws(2));
+    const QByteArray newDraw = ReplyJson::history({{"20190101003", "97531"}});
+    m_service->setHandler(kHistoryPath, [history, newDraw](const RecordedRequest& request) {
+        return request.query.value(QStringLiteral("PageSize")) == QLatin1String("1") ? newDraw : history;
+    });
+    m_service->setReplySequence(kNextTimePath, {ReplyJson::envelope(0, 0), ReplyJson::envelope(0, 300)});
+    m_window = std::make_unique<MainWindow>();
+    QSignalSpy times(m_window->hub(), &NetWorkRequest::getTimeSecond);
+    QVERIFY(times.wait(10000));
+    // No second left: the first step of the countdown starts the polling.
+    m_window->updateTimeLabel();
+    QVERIFY(m_window->hub()->isPolling());
+
+    QTRY_COMPARE_WITH_TIMEOUT(times.count(), 2, 10000);
+    QCOMPARE(m_window->drawList().first(), QStringLiteral("20190101003_97531"));
+    auto polls = [this] {
+        int count = 0;
+        for (const RecordedRequest& request : m_service->requests(kHistoryPath))
+            count += request.query.value(QStringLiteral("PageSize")) == QLatin1String("1") ? 1 : 0;
+        return count;
+    };
+    const int polled = polls();
+    QCOMPARE(polled, 1);
+    // Longer than a poll's second.
+    QTest::qWait(1500);
+    QCOMPARE(polls(), polled);
 }
 
 void TestDrawCycle::recordWithoutSeparator_updatesNoDisplay()

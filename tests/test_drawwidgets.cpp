@@ -87,7 +87,7 @@ QWidget* literalRow(const QString& record, int index)
     numbersLayout->setSpacing(0);
     frameLayout->addLayout(numbersLayout);
     const QStringList parts = record.split(QLatin1Char('_'));
-    if (parts.size() != 2) {
+    if (parts.size() < 2) {
         frame->setStyleSheet(QStringLiteral("background-color: rgb(170, 85, 255);"));
         return row;
     }
@@ -315,7 +315,10 @@ void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint_data()
         << QString(10, QLatin1Char('7')) << odd;
     const QString designLook = QStringLiteral("design");
     QTest::newRow("no separator") << "20190101023" << 1 << QString() << QString() << designLook;
-    QTest::newRow("two separators") << "20190101023_12345_9" << 0 << QString() << QString() << designLook;
+    QTest::newRow("parts after the numbers") << "20190101023_12345_9" << 0 << "023"
+                                             << "12345" << even;
+    QTest::newRow("second separator among the numbers")
+        << "20261216120_12_345" << 1 << "120" << QString() << odd;
 }
 
 void TestDrawWidgets::historyRowShowsPeriodNumbersAndTint()
@@ -352,6 +355,7 @@ void TestDrawWidgets::historyRowLooksAsItsLiteralStyleSheetsDraw_data()
     QTest::newRow("hovered number, second row") << "20190101023_90817" << 1 << 4;
     QTest::newRow("two numbers") << "20190101023_12" << 1 << -1;
     QTest::newRow("no separator") << "20190101023" << 0 << -1;
+    QTest::newRow("parts after the numbers") << "20190101023_12345_9" << 1 << -1;
 }
 
 // The rows take their looks from one style sheet on the list instead of one sheet per widget: a row

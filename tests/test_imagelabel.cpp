@@ -38,6 +38,22 @@ QByteArray cachedBytes(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A picture of many colours: a grid of 16 x 16 blocks whose colour shifts from each block to the
+// next, so that a frame misplaced, cut or stretched by another filter shows.
+QImage colourGrid()
+{
+    QImage image(QSize(192, 96), QImage::Format_Indexed8);
+    QVector<QRgb> colours;
+    for (int column = 0; column < 16; ++column)
+        for (int row = 0; row < 16; ++row)
+            colours.append(qRgb(16 * column + 8, 16 * row + 8, 255 - 8 * column));
+    image.setColorTable(colours);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, uint((x / 12) * 16 + y / 6));
+    return image;
+}
+
 } // namespace
 
 class TestImageLabel : public QObject
@@ -166,6 +182,38 @@ private slots:
         label.setFixedSize(labelSize);
         QVERIFY(waitForDownload(label));
         QCOMPARE(label.testAttribute(Qt::WA_OpaquePaintEvent), opaque);
+    }
+
+    void movieFrameLooksAsQMovieScalesIt_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("scaled down") << QSize(80, 40);
+        QTest::newRow("scaled up") << labelSize;
+    }
+
+    // The painter stretches each frame to the label; the picture must be the one the image reader
+    // gives for that size (QMovie::setScaledSize), give or take the filters' rounding.
+    void movieFrameLooksAsQMovieScalesIt()
+    {
+        QFETCH(QSize, size);
+        const QByteArray body = ImageBytes::gif(colourGrid());
+        fixture->service.setReply(QStringLiteral("/img/grid.gif"), body, 200, "image/gif");
+        ImageLabel label(origin + QStringLiteral("/img/grid.gif"));
+        label.setFixedSize(size);
+        QVERIFY(waitForDownload(label));
+        QVERIFY(label.movie());
+        const QImage shown = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QBuffer buffer;
+        buffer.setData(body);
+        QMovie scaled(&buffer);
+        scaled.setScaledSize(size);
+        QVERIFY(scaled.jumpToFrame(0));
+        const QImage expected = scaled.currentImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(expected.size(), size);
+        QCOMPARE(shown.size(), size);
+        const int difference = TestSupport::largestChannelDifference(shown, expected);
+        QVERIFY2(difference <= 2, qPrintable(QString::number(difference)));
     }
 
     void secondStartShowsCachedGifUnchanged()

@@ -1,3 +1,5 @@
+#include "styles.h"
+#include "testsupport.h"
 #include "widgets/indicatorbutton.h"
 
 #include <QLabel>
@@ -5,14 +7,7 @@
 #include <QPainter>
 #include <QtTest>
 
-#include <algorithm>
-
 namespace {
-
-const QString shownStyle =
-    QStringLiteral("QToolButton{background-color: rgba(255, 0, 0, 125);color: white;border-radius:6px;};");
-const QString otherStyle = QStringLiteral(
-    "QToolButton{background-color: rgba(245, 245, 245, 125);color: rgb(163,11,10);border-radius:6px;};");
 
 // A picture under the button, as the advertisements lie under the indicators.
 QPixmap advertisement(const QSize& size)
@@ -37,7 +32,7 @@ struct Scene
         picture->setPixmap(advertisement(window.size()));
         picture->resize(window.size());
         auto* panel = new QWidget(&window);
-        panel->setStyleSheet(QStringLiteral("QWidget{background-color: rgba(255, 0, 0, 0);};"));
+        panel->setStyleSheet(Styles::Carousel::indicatorPanel);
         panel->setGeometry(30, 10, 60, 40);
         button->setParent(panel);
         button->setGeometry(5, 5, 30, 30);
@@ -50,21 +45,6 @@ struct Scene
     QWidget window;
     QToolButton* button;
 };
-
-// The largest difference of one colour channel between two pictures of the same size.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max(
-                {largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
 
 } // namespace
 
@@ -79,20 +59,29 @@ private slots:
 
 void TestIndicatorButton::looksAsAToolButton_data()
 {
+    const QString& shown = Styles::Carousel::shownIndicator;
+    const QString& other = Styles::Carousel::otherIndicator;
+    // The strip's sheets look the same under the pointer; a hover rule makes the state's change show.
+    // It goes first: the strip's sheets end in a stray ";" that would swallow a rule after them.
+    const QString hoverLook =
+        QStringLiteral("QToolButton:hover{background-color: rgba(0, 0, 255, 125);}") + other;
     QTest::addColumn<QString>("styleSheet");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("hovered");
     QTest::addColumn<QString>("laterStyleSheet");
     QTest::addColumn<QString>("laterText");
-    QTest::newRow("shown, then another") << shownStyle << "1" << false << otherStyle << "1";
-    QTest::newRow("another, then shown") << otherStyle << "2" << false << shownStyle << "2";
-    QTest::newRow("hovered") << otherStyle << "3" << true << otherStyle << "3";
-    QTest::newRow("text changed") << shownStyle << "9" << false << shownStyle << "12";
+    QTest::addColumn<bool>("laterHovered");
+    QTest::newRow("shown, then another") << shown << "1" << false << other << "1" << false;
+    QTest::newRow("another, then shown") << other << "2" << false << shown << "2" << false;
+    QTest::newRow("pointer enters") << hoverLook << "3" << false << hoverLook << "3" << true;
+    QTest::newRow("pointer leaves") << hoverLook << "4" << true << hoverLook << "4" << false;
+    QTest::newRow("text changed") << shown << "9" << false << shown << "12" << false;
 }
 
 // The indicator keeps its drawn look; what it shows over a picture must be what a plain tool button
-// with the same style sheet and text shows, before and after its style sheet or text changes. Its
-// translucent background is blended twice instead of once, which may round a channel by one.
+// with the same style sheet and text shows, before and after its style sheet, text or state changes
+// once it has been painted. Its translucent background is blended twice instead of once, which may
+// round a channel by one.
 void TestIndicatorButton::looksAsAToolButton()
 {
     QFETCH(QString, styleSheet);
@@ -100,24 +89,31 @@ void TestIndicatorButton::looksAsAToolButton()
     QFETCH(bool, hovered);
     QFETCH(QString, laterStyleSheet);
     QFETCH(QString, laterText);
+    QFETCH(bool, laterHovered);
 
     Scene indicator(new IndicatorButton);
     Scene plain(new QToolButton);
+    // The offscreen platform has no pointer to move: a button is marked as Qt marks a button the
+    // pointer entered or left.
     for (Scene* scene : {&indicator, &plain}) {
         scene->button->setStyleSheet(styleSheet);
         scene->button->setText(text);
-        // The offscreen platform has no pointer to move: the button is marked as Qt marks a button
-        // the pointer entered.
         scene->button->setAttribute(Qt::WA_UnderMouse, hovered);
         QVERIFY(QTest::qWaitForWindowExposed(&scene->window));
     }
-    QVERIFY(largestDifference(indicator.shown(), plain.shown()) <= 1);
+    const QImage first = plain.shown();
+    QVERIFY(TestSupport::largestChannelDifference(indicator.shown(), first) <= 1);
 
     for (Scene* scene : {&indicator, &plain}) {
-        scene->button->setStyleSheet(laterStyleSheet);
+        // Setting a sheet, even the same one, polishes the button anew: only a changed one is set.
+        if (laterStyleSheet != styleSheet)
+            scene->button->setStyleSheet(laterStyleSheet);
         scene->button->setText(laterText);
+        scene->button->setAttribute(Qt::WA_UnderMouse, laterHovered);
     }
-    QVERIFY(largestDifference(indicator.shown(), plain.shown()) <= 1);
+    const QImage later = plain.shown();
+    QVERIFY(later != first);
+    QVERIFY(TestSupport::largestChannelDifference(indicator.shown(), later) <= 1);
 }
 
 QTEST_MAIN(TestIndicatorButton)

@@ -14,6 +14,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 const QString kHost = QStringLiteral("127.0.0.2");
@@ -51,6 +54,8 @@ private slots:
     void versionCheck();
     void failedVersionCheck_secondLoginRepeatsTheExchange();
     void mainWindowStaysHiddenUntilTheVersionAnswers();
+    void secondLoginReply_changesNothing_data();
+    void secondLoginReply_changesNothing();
 
 private:
     void fillAndLogin(LoginWidget& login, const QString& account, const QString& password);
@@ -290,6 +295,83 @@ void TestLoginWidget::failedVersionCheck_secondLoginRepeatsTheExchange()
     // The hidden window of the failed check is not left behind.
     QTRY_VERIFY(first.isNull());
     delete login.mainWindow();
+}
+
+void TestLoginWidget::secondLoginReply_changesNothing_data()
+{
+    QTest::addColumn<bool>("afterMainWindowShown");
+    QTest::newRow("while the version is asked") << false;
+    QTest::newRow("after the main window is shown") << true;
+}
+
+// Enter pressed twice sends the login twice; the first reply enters the main window, and the second
+// must leave that window alone, whether it comes before the version check answers or after.
+void TestLoginWidget::secondLoginReply_changesNothing()
+{
+    QFETCH(bool, afterMainWindowShown);
+    // Each reply waits until the test lets it go: the login replies one by one, the version reply
+    // until both login replies are in when they are to come first. The gates outlive the test, as
+    // a reply may still wait when a check fails.
+    struct Gates
+    {
+        QAtomicInt loginsArrived;
+        QAtomicInt loginsLetGo;
+        QAtomicInt versionLetGo;
+    };
+    const auto gates = std::make_shared<Gates>();
+    gates->versionLetGo.storeRelease(afterMainWindowShown ? 1 : 0);
+    auto waitFor = [](const std::function<bool()>& allowed) {
+        QDeadlineTimer deadline(10000);
+        while (!allowed() && !deadline.hasExpired())
+            QThread::msleep(5);
+    };
+    m_service->setHandler(kLoginPath, [gates, waitFor](const RecordedRequest&) {
+        const int mine = gates->loginsArrived.fetchAndAddOrdered(1) + 1;
+        waitFor([&] { return gates->loginsLetGo.loadAcquire() >= mine; });
+        return QByteArray(R"({"status":"0","data":{"uid":"42"}})");
+    });
+    m_service->setHandler(kVersionPath, [gates, waitFor](const RecordedRequest&) {
+        waitFor([&] { return gates->versionLetGo.loadAcquire() != 0; });
+        return QByteArray(R"({"status":"0","data":"1.09"})");
+    });
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    auto loginRepliesHandled = [] {
+        return g_log.filter(QStringLiteral("void LoginWidget::on_login(QNetworkReply *r)")).size();
+    };
+
+    LoginWidget login;
+    login.show();
+    login.findChild<QLineEdit*>(QStringLiteral("lineEdit_account"))->setText(QStringLiteral("acc"));
+    auto* password = login.findChild<QLineEdit*>(QStringLiteral("lineEdit_passwd"));
+    password->setText(QStringLiteral("pw"));
+    QTest::keyClick(password, Qt::Key_Return);
+    QTest::keyClick(password, Qt::Key_Return);
+    QTRY_COMPARE(m_service->requests(kLoginPath).size(), 2);
+
+    gates->loginsLetGo.storeRelease(1);
+    QTRY_VERIFY(login.mainWindow());
+    QPointer<MainWindow> entered = login.mainWindow();
+    if (afterMainWindowShown) {
+        QTRY_VERIFY(entered && entered->isVisible());
+        gates->loginsLetGo.storeRelease(2);
+        QTRY_COMPARE(loginRepliesHandled(), 2);
+    } else {
+        gates->loginsLetGo.storeRelease(2);
+        QTRY_COMPARE(loginRepliesHandled(), 2);
+        gates->versionLetGo.storeRelease(1);
+        QTRY_VERIFY(login.mainWindow() && login.mainWindow()->isVisible());
+    }
+    qInstallMessageHandler(previous);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(entered);
+    QCOMPARE(login.mainWindow(), entered.data());
+    QVERIFY(entered->isVisible());
+    QVERIFY(!login.isVisible());
+    QCOMPARE(m_service->requests(kVersionPath).size(), 1);
+    QVERIFY(m_boxes->shown.isEmpty());
+    delete entered;
 }
 
 void TestLoginWidget::mainWindowStaysHiddenUntilTheVersionAnswers()

@@ -60,7 +60,7 @@ private slots:
     void dragStartedOnAWindowButton_doesNotMove();
     void statusLink_opensTheOfficialSite();
     void clickOnTheWindow_closesThePeriodDialog();
-    void resize_selectsTheFirstTab();
+    void firstLayout_selectsTheFirstTab_laterResizeKeepsTheChosenOne();
     void failedFirstRequests_areAskedAgainUntilTheWindowFills();
 
 private:
@@ -169,20 +169,48 @@ void TestMainWindow::clickOnTheWindow_closesThePeriodDialog()
     QTRY_VERIFY(dialog.isNull());
 }
 
-void TestMainWindow::resize_selectsTheFirstTab()
+namespace {
+
+// The tab whose caption is drawn in pure white (the chosen one), or -1 when not exactly one is.
+int whiteCaptionTab(TabBar_Plans& tabs)
+{
+    const QImage image = tabs.grab().toImage();
+    const int tabWidth = image.width() / 5;
+    int white = -1;
+    for (int tab = 0; tab < 5; ++tab) {
+        bool found = false;
+        for (int x = tab * tabWidth + 1; x < (tab + 1) * tabWidth - 1 && !found; ++x)
+            for (int y = 0; y < image.height() && !found; ++y)
+                found = image.pixelColor(x, y) == QColor(255, 255, 255);
+        if (found)
+            white = white == -1 ? tab : -2;
+    }
+    return white < 0 ? -1 : white;
+}
+
+} // namespace
+
+// The window is laid out when it is first shown: that selects the first tab and its letter. A
+// later resize keeps the tab the user chose.
+void TestMainWindow::firstLayout_selectsTheFirstTab_laterResizeKeepsTheChosenOne()
 {
     auto* tabs = m_window->findChild<TabBar_Plans*>(QStringLiteral("widget_tabBar_plans"));
     tabs->setCurrentIndex(3);
-    m_window->resize(1280, 740);
-    QResizeEvent resize(QSize(1280, 740), QSize(1280, 748));
-    QApplication::sendEvent(m_window.get(), &resize);
-    // The highlighted tab after the resize is the first: its caption is drawn in pure white.
-    const QImage image = tabs->grab().toImage();
-    bool whiteInFirstTab = false;
-    for (int x = 10; x < 180 && !whiteInFirstTab; ++x)
-        for (int y = 5; y < 30 && !whiteInFirstTab; ++y)
-            whiteInFirstTab = image.pixelColor(x, y) == QColor(255, 255, 255);
-    QVERIFY(whiteInFirstTab);
+    emit tabs->itemClicked(3);
+    QCOMPARE(m_window->planLetter(), QStringLiteral("D"));
+
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(whiteCaptionTab(*tabs), 0);
+    QCOMPARE(m_window->planLetter(), QStringLiteral("A"));
+
+    const int tabWidth = tabs->width() / 5;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(2 * tabWidth + tabWidth / 2, tabs->height() - 2));
+    QCOMPARE(whiteCaptionTab(*tabs), 2);
+    QCOMPARE(m_window->planLetter(), QStringLiteral("C"));
+    m_window->resize(m_window->width(), m_window->height() - 40);
+    QCOMPARE(whiteCaptionTab(*tabs), 2);
+    QCOMPARE(m_window->planLetter(), QStringLiteral("C"));
 }
 
 void TestMainWindow::failedFirstRequests_areAskedAgainUntilTheWindowFills()

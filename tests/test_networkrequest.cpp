@@ -45,6 +45,21 @@ public:
     int handled = 0;
 };
 
+// Sends the hub's request of path (the history request is sent by the hub's constructor) and
+// returns the retry that asks for it again.
+RequestRetry* askFor(NetWorkRequest& hub, const QString& path)
+{
+    QString retryName = QStringLiteral("historyRetry");
+    if (path == cataloguePath) {
+        hub.requestPlansAll();
+        retryName = QStringLiteral("catalogueRetry");
+    } else if (path == nextTimePath) {
+        hub.requestTimeSecond(QStringLiteral("cqssc"));
+        retryName = QStringLiteral("nextDrawRetry");
+    }
+    return hub.findChild<RequestRetry*>(retryName);
+}
+
 } // namespace
 
 class TestNetworkRequest : public QObject
@@ -81,6 +96,8 @@ private slots:
     void timeReply();
     void unusableReply_isAskedAgainUntilAnswered_data();
     void unusableReply_isAskedAgainUntilAnswered();
+    void answer_isNotAskedAgain_data();
+    void answer_isNotAskedAgain();
     void failedPoll_isNotAskedAgain();
 
 private:
@@ -441,6 +458,7 @@ void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered_data()
         QTest::addRow("%s: empty body", kind) << path << Scripted << QByteArray() << 200 << answer;
         QTest::addRow("%s: cut body", kind)
             << path << Scripted << answer.left(answer.size() - 1) << 200 << answer;
+        QTest::addRow("%s: not JSON", kind) << path << Scripted << QByteArray("<p>{}</p>}") << 200 << answer;
         QTest::addRow("%s: held open", kind) << path << HeldOpen << QByteArray() << 200 << answer;
         QTest::addRow("%s: body without end", kind) << path << Endless << QByteArray() << 200 << answer;
     }
@@ -466,15 +484,7 @@ void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered()
     QSignalSpy data(&hub, &NetWorkRequest::getData);
     QSignalSpy plans(&hub, &NetWorkRequest::getPlansAll);
     QSignalSpy time(&hub, &NetWorkRequest::getTimeSecond);
-    QString retryName = QStringLiteral("historyRetry");
-    if (path == cataloguePath) {
-        hub.requestPlansAll();
-        retryName = QStringLiteral("catalogueRetry");
-    } else if (path == nextTimePath) {
-        hub.requestTimeSecond(QStringLiteral("cqssc"));
-        retryName = QStringLiteral("nextDrawRetry");
-    }
-    auto* retry = hub.findChild<RequestRetry*>(retryName);
+    RequestRetry* retry = askFor(hub, path);
     QVERIFY(retry);
 
     // Two failures: each is asked again, after a longer pause than the one before.
@@ -503,6 +513,38 @@ void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered()
     QCOMPARE(sent.size(), 3);
     for (const RecordedRequest& request : sent)
         QCOMPARE(request.rawQuery, sent.first().rawQuery);
+}
+
+void TestNetworkRequest::answer_isNotAskedAgain_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("answer");
+    const QJsonArray plans{QJsonObject{{"planName", "五星定位"}, {"planId", "7"}}};
+    QTest::newRow("history: no records") << historyPath << QByteArray(R"({"datas":[]})");
+    QTest::newRow("history: records not a list") << historyPath << QByteArray(R"({"datas":{}})");
+    QTest::newRow("catalogue: empty") << cataloguePath << ReplyJson::envelope(0, QJsonArray());
+    QTest::newRow("catalogue: refused") << cataloguePath << ReplyJson::envelope(1, plans);
+    QTest::newRow("next draw: refused") << nextTimePath << ReplyJson::envelope(1, 95);
+}
+
+// An answer with nothing to hand on, or a refusal, is what the service has to say: it is not asked
+// for again for as long as the client runs.
+void TestNetworkRequest::answer_isNotAskedAgain()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, answer);
+    m_service->setReply(path, answer);
+    CountingHub hub;
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+    QSignalSpy plans(&hub, &NetWorkRequest::getPlansAll);
+    QSignalSpy time(&hub, &NetWorkRequest::getTimeSecond);
+    RequestRetry* retry = askFor(hub, path);
+    QVERIFY(retry);
+
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, path == historyPath ? 1 : 2, 10000);
+    QVERIFY(!retry->isScheduled());
+    QCOMPARE(retry->pause(), RequestRetry::firstPauseMs);
+    QCOMPARE(data.count() + plans.count() + time.count(), 0);
 }
 
 void TestNetworkRequest::failedPoll_isNotAskedAgain()

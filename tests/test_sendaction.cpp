@@ -41,7 +41,7 @@ private slots:
     void newDraw_sendsOnceWhileSendingAndNeverWhileIdle();
     void dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore_data();
     void dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore();
-    void resetWhileSendingWithADrawPending_sendsNothing();
+    void resizeWhileSending_keepsSendingThePressedPlans();
 
 private:
     MainWindow& window() const { return m_plans.window(); }
@@ -211,27 +211,30 @@ void TestSendAction::dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore()
     });
 }
 
-void TestSendAction::resetWhileSendingWithADrawPending_sendsNothing()
+// The window is laid out when it is first shown; a later resize (the window manager laying it out
+// again, a screen of another scale) keeps the pressed plans, so sending goes on at the next draw.
+void TestSendAction::resizeWhileSending_keepsSendingThePressedPlans()
 {
     m_plans.press(QStringLiteral("P1"));
     QTRY_VERIFY(!window().planText().isEmpty());
+    const QString planText = window().planText();
     withSendDialog([&](Dialog_Send& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
         QTRY_COMPARE(jobsInOutbox(), 1);
         QVERIFY(QFile::remove(QStringLiteral("fzconfig.ini")));
-        m_plans.countdownEnds();
-        m_plans.newDrawArrives(QStringLiteral("20190101024_13579"));
-        QVERIFY(window().isDrawPending());
 
-        // A resize releases every plan button while the draw is pending.
-        QResizeEvent resize(window().size(), window().size());
-        QApplication::sendEvent(&window(), &resize);
-
-        QVERIFY(!window().findChildren<PushButtonPlanId*>().first()->isPressed());
-        QVERIFY(!QFile::exists(QStringLiteral("fzconfig.ini")));
+        window().resize(window().width(), window().height() - 30);
+        QVERIFY(TestSupport::planButton(window(), QStringLiteral("P1"))->isPressed());
+        QCOMPARE(window().planText(), planText);
         QVERIFY(dialog.sending);
+
+        newDrawCaughtUp();
+        QTRY_COMPARE(jobsInOutbox(), 2);
+        const QString sent = TestSupport::sendJobValue(QStringLiteral("MSG"));
+        QVERIFY2(sent.contains(QStringLiteral("计划1")) && sent.contains(QStringLiteral("025期")),
+                 qPrintable(sent));
     });
-    QCOMPARE(jobsInOutbox(), 1);
+    QCOMPARE(jobsInOutbox(), 2);
 }
 
 QTEST_MAIN(TestSendAction)

@@ -21,7 +21,8 @@ struct DrawRecord
     QString text() const;
 
     // Reads "period_numbers". A text that does not hold exactly one "_" is malformed and gives no
-    // record; every reader of draw texts follows this one rule.
+    // record; the hub's test for a new draw and the displays follow this rule, but for the history
+    // rows, which show any record with a "_".
     static std::optional<DrawRecord> parse(const QString& text);
 };
 

@@ -9,6 +9,7 @@
 #include "network/servicerequest.h"
 #include "platform/tlslibrary.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QNetworkAccessManager>
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -44,6 +46,20 @@ quint32 secondsFrom(const QJsonValue& value)
         return std::numeric_limits<quint32>::max();
     }
     return quint32(seconds);
+}
+
+// The object a reply answers with. Any JSON object is an answer, also one that says there is
+// nothing (no records, an empty catalogue) or that refuses (a status other than 0): asking again
+// would get the same. No reply, a network or TLS error (an empty or cut body) and a body that is no
+// JSON object give none: those requests are asked again.
+std::optional<QJsonObject> answerOf(const QString& text)
+{
+    if (!ServiceReply::endsWithBrace(text))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
 }
 
 // While polling, the newest record is a new draw when its numbers differ from those of the newest
@@ -127,9 +143,19 @@ void NetWorkRequest::stopPeriodTimer()
     m_periodTimer->stop();
 }
 
+bool NetWorkRequest::isPolling() const
+{
+    return m_periodTimer->isActive();
+}
+
 bool NetWorkRequest::parseData(const QString& text, int maxRecords)
 {
-    const QJsonArray datas = ServiceReply::object(text).value(QStringLiteral("datas")).toArray();
+    return readRecords(ServiceReply::object(text), maxRecords);
+}
+
+bool NetWorkRequest::readRecords(const QJsonObject& reply, int maxRecords)
+{
+    const QJsonArray datas = reply.value(QStringLiteral("datas")).toArray();
     m_latestList.clear();
     if (datas.isEmpty()) {
         return false;
@@ -157,14 +183,18 @@ void NetWorkRequest::replyFinished(QNetworkReply* r)
     if (sequence < m_historyRead) {
         return;
     }
-    if (!ServiceReply::endsWithBrace(text) || !parseData(text, r->property(historyPageSize).toInt())) {
+    const std::optional<QJsonObject> reply = answerOf(text);
+    if (!reply) {
         if (r->property(historyRetried).toBool()) {
             m_historyRetry->failed();
         }
         return;
     }
-    m_historyRead = sequence;
     m_historyRetry->succeeded();
+    if (!readRecords(*reply, r->property(historyPageSize).toInt())) {
+        return;
+    }
+    m_historyRead = sequence;
     if (m_pollMode && !m_previousList.isEmpty() && !isNewDraw(m_latestList.first(), m_previousList.first())) {
         return;
     }
@@ -175,14 +205,16 @@ void NetWorkRequest::replyFinished(QNetworkReply* r)
 
 void NetWorkRequest::replyFinishedPlans(QNetworkReply* r)
 {
-    const QString text = ServiceReply::readText(r);
-    const QJsonObject reply = ServiceReply::object(text);
-    const QJsonArray plans = reply.value(QStringLiteral("data")).toArray();
-    if (!ServiceReply::endsWithBrace(text) || !ServiceReply::statusNumberIsZero(reply) || plans.isEmpty()) {
+    const std::optional<QJsonObject> reply = answerOf(ServiceReply::readText(r));
+    if (!reply) {
         m_catalogueRetry->failed();
         return;
     }
     m_catalogueRetry->succeeded();
+    const QJsonArray plans = reply->value(QStringLiteral("data")).toArray();
+    if (!ServiceReply::statusNumberIsZero(*reply) || plans.isEmpty()) {
+        return;
+    }
     emit getPlansAll(plans);
 }
 
@@ -190,13 +222,16 @@ void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
     qCDebug(lcNetwork) << "void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply *r)" << text;
-    const QJsonObject reply = ServiceReply::object(text);
-    if (!ServiceReply::endsWithBrace(text) || !ServiceReply::statusNumberIsZero(reply)) {
+    const std::optional<QJsonObject> reply = answerOf(text);
+    if (!reply) {
         m_nextDrawRetry->failed();
         return;
     }
     m_nextDrawRetry->succeeded();
-    emit getTimeSecond(secondsFrom(reply.value(QStringLiteral("data"))));
+    if (!ServiceReply::statusNumberIsZero(*reply)) {
+        return;
+    }
+    emit getTimeSecond(secondsFrom(reply->value(QStringLiteral("data"))));
 }
 
 void NetWorkRequest::newPeriod()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QJsonObject;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
@@ -15,10 +16,12 @@ class RequestRetry;
 // The main window's source of lottery data: the draw history, the plan catalogue and the time to
 // the next draw. While the main window waits for a draw, it polls the newest history record once
 // a second and hands it on only when its numbers differ from the newest ones handed on before.
-// A history, catalogue or next-draw request that gets no usable reply is sent again later (see
-// RequestRetry: "historyRetry", "catalogueRetry" and "nextDrawRetry" among its children); the
-// one-record polls are not, as the next tick polls again anyway. Every request ends within the time
-// limit of TransferLimits, so a request the service holds open fails like any other.
+// A history, catalogue or next-draw request that gets no answer (no reply, or a body that is no
+// JSON object) is sent again later (see RequestRetry: "historyRetry", "catalogueRetry" and
+// "nextDrawRetry" among its children); an answer is not, even one with nothing in it or a refusal.
+// The one-record polls are not sent again either, as the next tick polls again anyway. Every request
+// ends within the time limit of TransferLimits, so a request the service holds open fails like any
+// other.
 class NetWorkRequest : public QObject
 {
     Q_OBJECT
@@ -31,6 +34,9 @@ public:
     void requestTimeSecond(const QString& lotteryName);
     void startPeriodTimer();
     void stopPeriodTimer();
+    // True from the countdown's end until the next countdown value: a record handed on meanwhile is a
+    // new draw.
+    bool isPolling() const;
 
     // Reads the first maxRecords draw records of a history reply into the latest list (a reply may
     // hold more than were asked for); false when it held none.
@@ -48,6 +54,8 @@ signals:
     void getTimeSecond(quint32 u_second);
 
 private:
+    // Reads the records of a history reply's object into the latest list; false when it held none.
+    bool readRecords(const QJsonObject& reply, int maxRecords);
     QNetworkReply* postHistory(int pageSize, const QString& tableName);
 
     QNetworkAccessManager* m_historyManager;

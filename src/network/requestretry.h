@@ -4,10 +4,11 @@
 #include <QObject>
 #include <QTimer>
 
-// Asks again for something the service did not answer usably: a first pause of a few seconds that
-// doubles after every further failure, up to about a minute, until an answer is usable. Nothing is
-// shown meanwhile; a success stops a pending retry and starts the next failure with the first
-// pause again.
+// Asks again for something the service did not answer (no reply, a network or TLS error, a body
+// that is not what was asked for): a first pause of a few seconds that doubles after every further
+// failure, up to about a minute, until an answer comes. An answer that holds nothing or refuses is
+// an answer, and asking again would only get it again. Nothing is shown meanwhile; a success stops
+// a pending retry and starts the next failure with the first pause again.
 class RequestRetry : public QObject
 {
     Q_OBJECT
@@ -23,10 +24,10 @@ public:
     void setFirstPause(int ms);
     bool isScheduled() const { return m_timer.isActive(); }
 
-    // A request got no usable reply: retryDue() follows after the current pause, and the pause
+    // A request got no answer: retryDue() follows after the current pause, and the pause
     // after that is longer. A retry already scheduled stays as it is.
     void failed();
-    // A reply was usable: no retry is due any more.
+    // The service answered: no retry is due any more.
     void succeeded();
 
 public slots:

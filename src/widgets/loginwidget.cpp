@@ -114,8 +114,12 @@ void LoginWidget::on_pushButton_login_clicked()
 void LoginWidget::on_login(QNetworkReply* r)
 {
     const QString body = ServiceReply::readText(r);
-    r->manager()->deleteLater();
+    releaseManager(r);
     qCDebug(lcLogin) << "void LoginWidget::on_login(QNetworkReply *r)" << body;
+    // A login pressed again while one was under way is answered twice; the answer that opened the
+    // entry stands.
+    if (m_entry == Entry::CheckingVersion || m_entry == Entry::Done)
+        return;
 
     const QJsonObject reply = ServiceReply::object(body);
     if (ServiceReply::statusTextIsZero(reply)) {
@@ -215,9 +219,11 @@ void LoginWidget::on_change(QNetworkReply* r)
 void LoginWidget::enterMainWindow(const QJsonObject& loginReply)
 {
     const QJsonObject data = loginReply.value(QStringLiteral("data")).toObject();
-    // A window left hidden by an earlier failed version check is replaced, not kept running.
+    // Only a window left hidden by an earlier failed version check is here to replace: it is not
+    // kept running.
     if (m_mainWindow)
         m_mainWindow->deleteLater();
+    m_entry = Entry::CheckingVersion;
     m_mainWindow = new MainWindow();
     m_mainWindow->setUid(ServiceReply::string(data, QStringLiteral("uid")));
     m_mainWindow->setVersionText(QString::number(m_version, 'g', 6));
@@ -239,10 +245,12 @@ void LoginWidget::onRequestUpdate(QNetworkReply* r)
     const QJsonObject reply = ServiceReply::object(ServiceReply::readText(r));
     releaseManager(r);
     if (!ServiceReply::statusTextIsZero(reply)) {
+        m_entry = Entry::CheckFailed;
         MessageBox::information(this, QStringLiteral("错误"),
                                 ServiceReply::string(reply, QStringLiteral("msg")));
         return;
     }
+    m_entry = Entry::Done;
     const double latest = ServiceReply::string(reply, QStringLiteral("data")).toDouble();
     if (latest > m_version) {
         MessageBox::information(this, QStringLiteral("信息"),

@@ -66,9 +66,21 @@ private:
     QNetworkAccessManager* newAccessManager(const char* replySlot);
     void releaseWindowResources();
 
+    // How far the entry into the main window has come. A login reply counts before the entry and after
+    // a failed version check; one that comes while the version is asked, or after the main window was
+    // opened or the updater started, is a second answer to a login that is already being completed.
+    enum class Entry
+    {
+        NotEntered,
+        CheckingVersion,
+        CheckFailed,
+        Done
+    };
+
     std::unique_ptr<Ui::LoginWidget> ui;
     QPoint m_panelPosition;
     MainWindow* m_mainWindow = nullptr;
+    Entry m_entry = Entry::NotEntered;
     QNetworkAccessManager* m_manager = nullptr;
     QNetworkRequest m_request;
     bool m_registerMode = false;

@@ -75,6 +75,67 @@ inline QByteArray animatedGif(const QColor& first, const QColor& second)
     return bytes;
 }
 
+// A GIF89a of one frame showing image, an 8-bit indexed image of 256 colours. The pixels go out as
+// 9-bit codes with a clear code before the decoder's table would need wider ones: valid LZW that
+// any decoder reads, though nothing is compressed.
+inline QByteArray gif(const QImage& image)
+{
+    QByteArray bytes("GIF89a");
+    auto word = [&bytes](int value) {
+        bytes += char(value & 0xff);
+        bytes += char(value >> 8);
+    };
+    word(image.width());
+    word(image.height());
+    bytes += QByteArray::fromHex("f70000"); // global colour table of 256 entries
+    for (int i = 0; i < 256; ++i) {
+        const QRgb colour = image.color(i);
+        bytes += char(qRed(colour));
+        bytes += char(qGreen(colour));
+        bytes += char(qBlue(colour));
+    }
+    bytes += ',';
+    word(0);
+    word(0);
+    word(image.width());
+    word(image.height());
+    bytes += char(0);
+    bytes += char(8); // code size of the pixels: clear is 256, end 257
+
+    QByteArray codes;
+    quint32 pending = 0;
+    int pendingBits = 0;
+    auto put = [&](int code) {
+        pending |= quint32(code) << pendingBits;
+        for (pendingBits += 9; pendingBits >= 8; pendingBits -= 8) {
+            codes += char(pending & 0xff);
+            pending >>= 8;
+        }
+    };
+    put(256);
+    int sinceClear = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (++sinceClear == 250) {
+                put(256);
+                sinceClear = 1;
+            }
+            put(image.pixelIndex(x, y));
+        }
+    }
+    put(257);
+    if (pendingBits > 0)
+        codes += char(pending & 0xff);
+    for (int at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        bytes += char(block.size());
+        bytes += block;
+    }
+    bytes += char(0);
+    bytes += ';';
+    return bytes;
+}
+
 } // namespace ImageBytes
 
 #endif // ADVERTISEMENTFIXTURE_H

@@ -91,25 +91,31 @@ Standin::HttpReply ScriptedService::Private::endlessReply() const
 
 Standin::HttpReply ScriptedService::Private::answer(const Standin::HttpRequest& request)
 {
-    const RecordedRequest recorded = record(request);
-    QMutexLocker locker(&mutex);
-    requests.append(recorded);
-    while (heldPaths.contains(recorded.path) && !stopping)
-        holdEnded.wait(&mutex);
+    RecordedRequest recorded = record(request);
     Standin::HttpReply reply;
-    const auto script = scripts.find(recorded.path);
-    if (script != scripts.end() && script->endless) {
-        reply = endlessReply();
-    } else if (script != scripts.end() && script->handler) {
+    ScriptedService::Handler handler;
+    {
+        QMutexLocker locker(&mutex);
+        requests.append(recorded);
+        while (heldPaths.contains(recorded.path) && !stopping)
+            holdEnded.wait(&mutex);
+        const auto script = scripts.find(recorded.path);
+        if (script != scripts.end() && script->endless)
+            return endlessReply();
+        if (script == scripts.end() || (!script->handler && script->bodies.isEmpty()))
+            return reply;
         reply.status = script->httpStatus;
         reply.contentType = toStdString(script->contentType);
-        reply.body = toStdString(script->handler(recorded));
-    } else if (script != scripts.end() && !script->bodies.isEmpty()) {
-        reply.status = script->httpStatus;
-        reply.contentType = toStdString(script->contentType);
-        reply.body = toStdString(script->bodies.at(script->next));
-        script->next = qMin(script->next + 1, script->bodies.size() - 1);
+        if (!script->handler) {
+            reply.body = toStdString(script->bodies.at(script->next));
+            script->next = qMin(script->next + 1, script->bodies.size() - 1);
+            return reply;
+        }
+        handler = script->handler;
     }
+    // Unlocked: a handler may hold its reply back until the test lets it go, while other requests
+    // are served and recorded.
+    reply.body = toStdString(handler(recorded));
     return reply;
 }
 

@@ -45,7 +45,9 @@ public:
     // Replies that are used one after the other for path; the last one keeps answering.
     void setReplySequence(const QString& path, const QList<QByteArray>& bodies);
 
-    // Replies computed from each request of path (for example from its query), with HTTP 200.
+    // Replies computed from each request of path (for example from its query), with HTTP 200. A
+    // handler runs on a server thread, unlocked, and may wait before it answers; the request is
+    // recorded as it arrives.
     using Handler = std::function<QByteArray(const RecordedRequest&)>;
     void setHandler(const QString& path, Handler handler);
 

@@ -5,6 +5,7 @@
 #include "widgets/messagebox.h"
 
 #include <QFileDevice>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -78,6 +79,9 @@ public:
     ~MessageBoxRecorder();
     QList<MessageBox::Shown> shown;
 };
+
+// The largest difference of one colour channel between two pictures of the same size.
+int largestChannelDifference(const QImage& a, const QImage& b);
 
 } // namespace TestSupport
 
