@@ -234,6 +234,8 @@ private slots:
         QTest::newRow("device name") << "/img/NUL.gif";
         QTest::newRow("device name in small letters") << "/img/com1.gif";
         QTest::newRow("device name with two extensions") << "/img/Lpt9.backup.gif";
+        QTest::newRow("name longer than file systems take")
+            << QString("/img/" + QString(300, QLatin1Char('a')) + ".gif");
     }
 
     // Names that Windows would take for another folder, a drive or a device are never files of the
@@ -282,6 +284,12 @@ private slots:
         QTest::newRow("wildcard") << "http://host/a?b.gif" << QString();
         QTest::newRow("control character") << "http://host/a\tb.gif" << QString();
         QTest::newRow("ends in a slash") << "http://host/img/" << QString();
+        QTest::newRow("longest name") << QString("http://host/" + QString(124, QLatin1Char('a')) + ".gif")
+                                      << QString(QString(124, QLatin1Char('a')) + ".gif");
+        QTest::newRow("name one byte too long")
+            << QString("http://host/" + QString(125, QLatin1Char('a')) + ".gif") << QString();
+        QTest::newRow("name too long in UTF-8")
+            << QString("http://host/" + QString(50, QChar(0x5e7f)) + ".gif") << QString();
     }
 
     void cacheNames()
@@ -299,6 +307,10 @@ private slots:
             << "/img/huge.gif" << ImageBytes::gifDeclaring(QSize(16383, 16383));
         QTest::newRow("PNG declaring 20000 x 20000")
             << "/img/huge.png" << ImageBytes::pngDeclaring(QSize(20000, 20000));
+        QTest::newRow("GIF screen of 16383 x 16383 around a 1 x 1 frame")
+            << "/img/screen.gif" << ImageBytes::gifDeclaring(QSize(16383, 16383), Qt::red, QSize(1, 1));
+        QTest::newRow("GIF frame reaching to 16383 x 16383 on a 1 x 1 screen")
+            << "/img/frame.gif" << ImageBytes::gifDeclaring(QSize(1, 1), Qt::red, QSize(16383, 16383));
         QTest::newRow("PNG declaring 20000 x 20000 as a GIF")
             << "/img/huge-png.gif" << ImageBytes::pngDeclaring(QSize(20000, 20000));
         QTest::newRow("GIF declaring 16383 x 16383 as a still picture")
@@ -349,6 +361,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("cached");
         QTest::newRow("GIF declaring 16383 x 16383") << ImageBytes::gifDeclaring(QSize(16383, 16383));
+        QTest::newRow("GIF screen of 16383 x 16383 around a 1 x 1 frame")
+            << ImageBytes::gifDeclaring(QSize(16383, 16383), Qt::red, QSize(1, 1));
         QTest::newRow("PNG declaring 20000 x 20000") << ImageBytes::pngDeclaring(QSize(20000, 20000));
         QTest::newRow("PNG within the limits") << ImageBytes::png(QSize(4, 4), Qt::red, Qt::red);
         QTest::newRow("GIF cut after its header") << ImageBytes::gif(Qt::red).left(13);

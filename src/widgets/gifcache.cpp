@@ -21,10 +21,14 @@ bool hasCharacterRefusedInNames(const QString& name)
     return false;
 }
 
+// Every file system takes names of this length, and it leaves room in a Windows path of 260
+// characters; advertisement pictures have names of a few dozen.
+const int maxNameBytes = 128;
+
 bool isPlainFileName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !hasCharacterRefusedInNames(name) && !isWindowsDeviceName(name);
+    return !name.isEmpty() && name.toUtf8().size() <= maxNameBytes && name != QLatin1String(".") &&
+           name != QLatin1String("..") && !hasCharacterRefusedInNames(name) && !isWindowsDeviceName(name);
 }
 
 } // namespace
@@ -40,9 +44,9 @@ bool isWindowsDeviceName(const QString& name)
     QString base = name.section(QLatin1Char('.'), 0, 0).toUpper();
     while (base.endsWith(QLatin1Char(' ')))
         base.chop(1);
-    static const QStringList plainDevices{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                          QStringLiteral("NUL"), QStringLiteral("CONIN$"),
-                                          QStringLiteral("CONOUT$")};
+    static const QStringList plainDevices{QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                          QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                          QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     if (plainDevices.contains(base))
         return true;
     if (base.size() != 4 || !(base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))))

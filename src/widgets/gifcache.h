@@ -19,7 +19,7 @@ QString folder();
 bool isWindowsDeviceName(const QString& name);
 
 // The cache file of the picture at address, or empty when the address's last part is not a plain
-// file name on every platform (such a picture is played from memory).
+// file name of modest length on every platform (such a picture is played from memory).
 QString pathFor(const QString& address);
 
 // Whether path holds a GIF that plays within the picture limits. A file that does not is removed, so

@@ -28,8 +28,8 @@ bool isWithinLimits(const QSize& size);
 QImage decodeStill(const QByteArray& data, const QSize& shownSize);
 
 // Whether device, from its current position, holds a GIF whose first frame decodes within the
-// limits. All frames of a GIF are drawn on a canvas of its first frame's size, so that check bounds
-// every later frame as well.
+// limits. All frames of a GIF are drawn on the one canvas that its header and first frame declare,
+// so that check bounds every later frame as well.
 bool isPlayableGif(QIODevice* device);
 bool isPlayableGif(const QByteArray& data);
 

@@ -58,14 +58,16 @@ inline QByteArray bigEndian32(quint32 value)
     return bytes;
 }
 
-// A GIF89a whose screen and only frame declare size, of one colour but with a single pixel of picture
-// data (Qt reads GIFs but cannot write them). Decoded as declared, it takes all of size's pixels.
-inline QByteArray gifDeclaring(const QSize& size, const QColor& color = Qt::red)
+// A GIF89a whose logical screen declares screen and whose only frame declares frame (by default the
+// screen's size), of one colour but with a single pixel of picture data (Qt reads GIFs but cannot
+// write them). Decoded as declared, it takes all of the screen's pixels.
+inline QByteArray gifDeclaring(const QSize& screen, const QColor& color = Qt::red,
+                               const QSize& frame = QSize())
 {
-    const QByteArray width = littleEndian16(size.width());
-    const QByteArray height = littleEndian16(size.height());
+    const QByteArray width = littleEndian16(frame.isValid() ? frame.width() : screen.width());
+    const QByteArray height = littleEndian16(frame.isValid() ? frame.height() : screen.height());
     QByteArray bytes("GIF89a");
-    bytes += width + height;
+    bytes += littleEndian16(screen.width()) + littleEndian16(screen.height());
     bytes += QByteArray::fromHex("800000"); // global colour table of two entries
     bytes += char(color.red());
     bytes += char(color.green());
