@@ -54,7 +54,8 @@ bool checkCacheName(const QString& image)
         return false;
     const QFileInfo file(path);
     const QString name = file.fileName();
-    FuzzSupport::check(QDir::cleanPath(path) == QDir::cleanPath(GifCache::folder() + QLatin1Char('/') + name) &&
+    FuzzSupport::check(QDir::cleanPath(path) ==
+                               QDir::cleanPath(GifCache::folder() + QLatin1Char('/') + name) &&
                            file.path() == GifCache::folder(),
                        "a cache path is the cache folder and one name");
     FuzzSupport::check(!name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':')),
@@ -96,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QStringList links;
     QStringList images;
-    const bool read = CarouselMap::readAdvertisements(QString::fromUtf8(FuzzSupport::bytes(data, size)), &links,
-                                                      &images);
+    const bool read =
+        CarouselMap::readAdvertisements(QString::fromUtf8(FuzzSupport::bytes(data, size)), &links, &images);
     FuzzSupport::check(read || links.isEmpty(), "a failed reply gives no advertisements");
     FuzzSupport::check(links.size() == images.size(), "every advertisement has a link and a picture");
     FuzzSupport::check(links.size() < int(CarouselMap::maxPageCount), "the pages fit the carousel's count");

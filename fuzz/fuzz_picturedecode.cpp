@@ -30,6 +30,13 @@ void playFrames(const QByteArray& gif)
 
 } // namespace
 
+// AddressSanitizer keeps freed blocks aside, 256 MB of them by default, which would count against the
+// memory limit as if the decoding held them: a few frames of the largest canvas allowed are enough.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=64";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::startApplication(true);
