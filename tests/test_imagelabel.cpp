@@ -1,4 +1,5 @@
 #include "advertisementfixture.h"
+#include "widgets/gifcache.h"
 #include "widgets/imagelabel.h"
 
 #include <QBuffer>
@@ -29,12 +30,17 @@ QPixmap shownPixmap(const QLabel& label)
 
 QStringList cachedFiles()
 {
-    return QDir(ImageLabel::gifCacheFolder).entryList(QDir::Files | QDir::Hidden);
+    return QDir(GifCache::folder()).entryList(QDir::Files | QDir::Hidden);
+}
+
+QString cachedPath(const QString& name)
+{
+    return GifCache::folder() + QLatin1Char('/') + name;
 }
 
 QByteArray cachedBytes(const QString& name)
 {
-    QFile file(ImageLabel::gifCacheFolder + QLatin1Char('/') + name);
+    QFile file(cachedPath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -52,6 +58,13 @@ QImage colourGrid()
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, uint((x / 12) * 16 + y / 6));
     return image;
+}
+
+bool writeCached(const QString& name, const QByteArray& bytes)
+{
+    QFile file(cachedPath(name));
+    return QDir().mkpath(GifCache::folder()) && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -128,6 +141,8 @@ private slots:
         QTest::newRow("small square") << QSize(10, 10) << labelSize;
         QTest::newRow("wide strip") << QSize(2000, 40) << labelSize;
         QTest::newRow("tall strip") << QSize(2, 900) << labelSize;
+        QTest::newRow("as wide as allowed") << QSize(4096, 2) << labelSize;
+        QTest::newRow("as tall as allowed") << QSize(2, 4096) << labelSize;
         QTest::newRow("tall label") << QSize(628, 160) << QSize(100, 300);
     }
 
@@ -235,7 +250,7 @@ private slots:
         QCOMPARE(cachedFiles(), QStringList{QStringLiteral("ad.gif")});
         QCOMPARE(cachedBytes(QStringLiteral("ad.gif")), ImageBytes::gif(Qt::red));
         QVERIFY(second.movie());
-        QCOMPARE(second.movie()->fileName(), ImageLabel::gifCacheFolder + QStringLiteral("/ad.gif"));
+        QCOMPARE(second.movie()->fileName(), GifCache::folder() + QStringLiteral("/ad.gif"));
         QCOMPARE(second.movie()->currentImage().pixelColor(0, 0), QColor(Qt::red));
     }
 
@@ -260,18 +275,175 @@ private slots:
         QTRY_COMPARE(label.movie()->state(), QMovie::Paused);
     }
 
+    void unsafeCacheNamePlaysFromMemory_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("drive letter") << "/img/c:ad.gif";
+        QTest::newRow("device name") << "/img/NUL.gif";
+        QTest::newRow("device name in small letters") << "/img/com1.gif";
+        QTest::newRow("device name with two extensions") << "/img/Lpt9.backup.gif";
+        QTest::newRow("name longer than file systems take")
+            << QString("/img/" + QString(300, QLatin1Char('a')) + ".gif");
+    }
+
+    // Names that Windows would take for another folder, a drive or a device are never files of the
+    // cache; their pictures still play.
     void unsafeCacheNamePlaysFromMemory()
     {
-        fixture->service.setReply(QStringLiteral("/img/c:ad.gif"), ImageBytes::gif(Qt::green), 200,
-                                  "image/gif");
+        QFETCH(QString, path);
+        fixture->service.setReply(path, ImageBytes::gif(Qt::green), 200, "image/gif");
 
-        ImageLabel label(origin + QStringLiteral("/img/c:ad.gif"));
+        ImageLabel label(origin + path);
         label.setFixedSize(labelSize);
         QVERIFY(waitForDownload(label));
 
         QVERIFY(label.movie());
         QVERIFY(label.movie()->fileName().isEmpty());
         QCOMPARE(label.movie()->currentImage().pixelColor(0, 0), QColor(Qt::green));
+        QVERIFY(cachedFiles().isEmpty());
+    }
+
+    void cacheNames_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain name") << "http://host/img/ad.gif"
+                                    << "ad.gif";
+        QTest::newRow("device-like but longer") << "http://host/img/CONSOLE.gif"
+                                                << "CONSOLE.gif";
+        QTest::newRow("port without number") << "http://host/img/com.gif"
+                                             << "com.gif";
+        QTest::newRow("two-digit port") << "http://host/img/COM10.gif"
+                                        << "COM10.gif";
+        QTest::newRow("device name inside") << "http://host/img/my-nul.gif"
+                                            << "my-nul.gif";
+        for (const char* device : {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9", "CONIN$"}) {
+            const QString name = QString::fromLatin1(device);
+            QTest::addRow("%s", device) << QString("http://host/" + name + ".gif") << QString();
+            QTest::addRow("%s in small letters", device)
+                << QString("http://host/" + name.toLower() + ".gif") << QString();
+        }
+        QTest::newRow("device with two extensions") << "http://host/aux.tar.gif" << QString();
+        QTest::newRow("device before spaces") << "http://host/nul  .gif" << QString();
+        QTest::newRow("superscript port") << QStringLiteral("http://host/COM\u00b9.gif") << QString();
+        QTest::newRow("parent folder") << "http://host/img/.." << QString();
+        QTest::newRow("back-slash") << "http://host/img/..\\..\\ad.gif" << QString();
+        QTest::newRow("alternate data stream") << "http://host/ad.gif:hidden.gif" << QString();
+        QTest::newRow("wildcard") << "http://host/a?b.gif" << QString();
+        QTest::newRow("control character") << "http://host/a\tb.gif" << QString();
+        QTest::newRow("ends in a slash") << "http://host/img/" << QString();
+        QTest::newRow("longest name") << QString("http://host/" + QString(124, QLatin1Char('a')) + ".gif")
+                                      << QString(QString(124, QLatin1Char('a')) + ".gif");
+        QTest::newRow("name one byte too long")
+            << QString("http://host/" + QString(125, QLatin1Char('a')) + ".gif") << QString();
+        QTest::newRow("name too long in UTF-8")
+            << QString("http://host/" + QString(50, QChar(0x5e7f)) + ".gif") << QString();
+    }
+
+    void cacheNames()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        QCOMPARE(GifCache::pathFor(address), name.isEmpty() ? QString() : cachedPath(name));
+    }
+
+    void hugePictureIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("GIF declaring 16383 x 16383")
+            << "/img/huge.gif" << ImageBytes::gifDeclaring(QSize(16383, 16383));
+        QTest::newRow("PNG declaring 20000 x 20000")
+            << "/img/huge.png" << ImageBytes::pngDeclaring(QSize(20000, 20000));
+        QTest::newRow("GIF screen of 16383 x 16383 around a 1 x 1 frame")
+            << "/img/screen.gif" << ImageBytes::gifDeclaring(QSize(16383, 16383), Qt::red, QSize(1, 1));
+        QTest::newRow("GIF frame reaching to 16383 x 16383 on a 1 x 1 screen")
+            << "/img/frame.gif" << ImageBytes::gifDeclaring(QSize(1, 1), Qt::red, QSize(16383, 16383));
+        QTest::newRow("PNG declaring 20000 x 20000 as a GIF")
+            << "/img/huge-png.gif" << ImageBytes::pngDeclaring(QSize(20000, 20000));
+        QTest::newRow("GIF declaring 16383 x 16383 as a still picture")
+            << "/img/huge-gif.png" << ImageBytes::gifDeclaring(QSize(16383, 16383));
+        QTest::newRow("PNG one pixel too wide")
+            << "/img/wide.png" << ImageBytes::pngDeclaring(QSize(4097, 1));
+        QTest::newRow("BMP, a format advertisements do not use")
+            << "/img/ad.bmp" << ImageBytes::picture(QSize(4, 4), Qt::red, "BMP");
+        QTest::newRow("BMP as a GIF") << "/img/bmp.gif" << ImageBytes::picture(QSize(4, 4), Qt::red, "BMP");
+    }
+
+    // Decoded as declared, these pictures would take a gigabyte and more.
+    void hugePictureIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        fixture->service.setReply(path, body, 200, "image/png");
+        const qint64 peakBefore = TestSupport::memoryStatusKiB("VmHWM");
+
+        ImageLabel label(origin + path);
+        label.setFixedSize(labelSize);
+        QVERIFY(waitForDownload(label));
+
+        QVERIFY(!label.movie());
+        QVERIFY(shownPixmap(label).isNull());
+        QVERIFY(cachedFiles().isEmpty());
+        if (peakBefore > 0) {
+            const qint64 growth = TestSupport::memoryStatusKiB("VmHWM") - peakBefore;
+            QVERIFY2(growth < 64 * 1024, qPrintable(QStringLiteral("peak grew by %1 KiB").arg(growth)));
+        }
+    }
+
+    void pictureLargerThanTheLabelIsShown()
+    {
+        const QByteArray body = ImageBytes::picture(QSize(4096, 1024), Qt::blue, "JPEG");
+        fixture->service.setReply(QStringLiteral("/img/big.jpg"), body, 200, "image/jpeg");
+
+        ImageLabel label(origin + QStringLiteral("/img/big.jpg"));
+        label.setFixedSize(labelSize);
+        QVERIFY(waitForDownload(label));
+
+        const QImage shown = shownPixmap(label).toImage();
+        QCOMPARE(shown.size(), labelSize);
+        QVERIFY(qAbs(shown.pixelColor(300, 80).blue() - 255) < 8);
+    }
+
+    void badCachedGifIsReplacedByTheDownload_data()
+    {
+        QTest::addColumn<QByteArray>("cached");
+        QTest::newRow("GIF declaring 16383 x 16383") << ImageBytes::gifDeclaring(QSize(16383, 16383));
+        QTest::newRow("GIF screen of 16383 x 16383 around a 1 x 1 frame")
+            << ImageBytes::gifDeclaring(QSize(16383, 16383), Qt::red, QSize(1, 1));
+        QTest::newRow("PNG declaring 20000 x 20000") << ImageBytes::pngDeclaring(QSize(20000, 20000));
+        QTest::newRow("PNG within the limits") << ImageBytes::png(QSize(4, 4), Qt::red, Qt::red);
+        QTest::newRow("GIF cut after its header") << ImageBytes::gif(Qt::red).left(13);
+        QTest::newRow("empty file") << QByteArray();
+    }
+
+    void badCachedGifIsReplacedByTheDownload()
+    {
+        QFETCH(QByteArray, cached);
+        QVERIFY(writeCached(QStringLiteral("ad.gif"), cached));
+        fixture->service.setReply(QStringLiteral("/img/ad.gif"), ImageBytes::gif(Qt::blue), 200, "image/gif");
+
+        ImageLabel label(origin + QStringLiteral("/img/ad.gif"));
+        label.setFixedSize(labelSize);
+        QVERIFY(waitForDownload(label));
+
+        QCOMPARE(cachedBytes(QStringLiteral("ad.gif")), ImageBytes::gif(Qt::blue));
+        QVERIFY(label.movie());
+        QCOMPARE(label.movie()->fileName(), cachedPath(QStringLiteral("ad.gif")));
+        QCOMPARE(label.movie()->currentImage().pixelColor(0, 0), QColor(Qt::blue));
+    }
+
+    // With no usable download either, the bad file goes and the label stays empty.
+    void badCachedGifIsRemovedWhenTheDownloadFails()
+    {
+        QVERIFY(writeCached(QStringLiteral("ad.gif"), ImageBytes::gifDeclaring(QSize(16383, 16383))));
+        fixture->service.setReply(QStringLiteral("/img/ad.gif"), QByteArray(), 404, "text/plain");
+
+        ImageLabel label(origin + QStringLiteral("/img/ad.gif"));
+        label.setFixedSize(labelSize);
+        QVERIFY(waitForDownload(label));
+
+        QVERIFY(!label.movie());
         QVERIFY(cachedFiles().isEmpty());
     }
 
@@ -325,7 +497,7 @@ private slots:
 
         QCOMPARE(refusedFinished.count(), 0);
         QVERIFY(!refused.movie());
-        QVERIFY(!QFile::exists(ImageLabel::gifCacheFolder + QStringLiteral("/local.gif")));
+        QVERIFY(!QFile::exists(GifCache::folder() + QStringLiteral("/local.gif")));
     }
 
 private:

@@ -29,19 +29,6 @@ constexpr bool kResidentSizeTellsLeaks = true;
 constexpr bool kResidentSizeTellsLeaks = true;
 #endif
 
-// What the process holds in memory, from /proc/self/status (Linux only).
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
 // The main window's objects that a draw cycle makes and must dispose of again, and the memory held.
 struct Census
 {
@@ -53,9 +40,9 @@ struct Census
 
 Census census(const MainWindow& window)
 {
-    return Census{residentKiB(), int(window.findChildren<widget_history_OpenCode*>().size()),
-                  int(window.findChildren<QTimer*>().size()),
-                  int(window.findChildren<QNetworkReply*>().size())};
+    return Census{
+        TestSupport::memoryStatusKiB("VmRSS"), int(window.findChildren<widget_history_OpenCode*>().size()),
+        int(window.findChildren<QTimer*>().size()), int(window.findChildren<QNetworkReply*>().size())};
 }
 
 } // namespace

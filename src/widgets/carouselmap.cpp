@@ -38,23 +38,31 @@ QString CarouselMap::linkAt(const quint16& index) const
     return links.value(index);
 }
 
+bool CarouselMap::readAdvertisements(const QString& replyText, QStringList* links, QStringList* images)
+{
+    const QJsonObject object = ServiceReply::object(replyText);
+    if (!ServiceReply::statusTextIsZero(object))
+        return false;
+    const QJsonArray data = object.value(QStringLiteral("data")).toArray();
+    const int count = qMin(data.size(), int(maxPageCount) - 1);
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject advertisement = data.at(i).toObject();
+        links->append(ServiceReply::string(advertisement, QStringLiteral("url")));
+        images->append(ServiceReply::string(advertisement, QStringLiteral("img")));
+    }
+    return true;
+}
+
 void CarouselMap::requestFinish(QNetworkReply* reply)
 {
     links.clear();
     images.clear();
     const QString text = ServiceReply::readText(reply);
     qCDebug(lcAds) << "void CarouselMap::requestFinish(QNetworkReply *r)" << text;
-    const QJsonObject object = ServiceReply::object(text);
-    if (!ServiceReply::statusTextIsZero(object))
+    if (!readAdvertisements(text, &links, &images))
         return;
-    const QJsonArray data = object.value(QStringLiteral("data")).toArray();
-    adCount = qMin(data.size(), int(maxPageCount) - 1);
+    adCount = links.size();
     emit getDatasCount(adCount > 1 ? adCount + 1 : adCount);
-    for (int i = 0; i < adCount; ++i) {
-        const QJsonObject advertisement = data.at(i).toObject();
-        links.append(ServiceReply::string(advertisement, QStringLiteral("url")));
-        images.append(ServiceReply::string(advertisement, QStringLiteral("img")));
-    }
     addImageLabels();
 }
 

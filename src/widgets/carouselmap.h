@@ -27,6 +27,10 @@ public:
     explicit CarouselMap(QWidget* parent = nullptr);
     ~CarouselMap() override;
 
+    // Appends the links and the picture addresses of an advertising reply to links and images, in
+    // reply order and cut to the pages the carousel counts; false when the reply is not a success.
+    static bool readAdvertisements(const QString& replyText, QStringList* links, QStringList* images);
+
     // The link of the advertisement at index; empty when there is none.
     QString linkAt(const quint16& index) const;
 

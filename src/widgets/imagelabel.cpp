@@ -3,36 +3,20 @@
 #include "logging.h"
 #include "network/servicerequest.h"
 #include "network/weblink.h"
+#include "widgets/gifcache.h"
+#include "widgets/picturedecode.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QMovie>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStyle>
-
-const QString ImageLabel::gifCacheFolder = QStringLiteral("./tmp/gif");
 
 namespace {
 
-// The cache file is named after the end of an address from the service; only a plain file name
-// keeps it inside the cache folder.
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1Char(':'));
-}
-
-// A crash or a full disk never leaves a half-written file that later starts would take as cached.
-bool writeAtomically(const QString& path, const QByteArray& data)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-}
+// The movie reader is named its format, so that it asks no other image plugin.
+const QByteArray gifFormat("gif");
 
 // Stretches the frame smoothly over target, whose pixmap is reused from frame to frame: the movie's
 // frames are decoded at their own size, and the painter's scaling costs a fraction of the image
@@ -83,33 +67,41 @@ void ImageLabel::requestFinish(QNetworkReply* reply)
 
 void ImageLabel::showStill(const QByteArray& body)
 {
-    if (!pixmap.loadFromData(body))
+    const QImage image = PictureDecode::decodeStill(body, size());
+    if (image.isNull())
         return;
+    pixmap = QPixmap::fromImage(image);
     setPixmap(pixmap.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     updateOpaqueness();
 }
 
-// A cached file is used as it is; a failed or empty download is never cached, since every later
-// start would reuse it.
+// A cached file is used while it plays within the picture limits; a failed or empty download, or a
+// picture beyond the limits, is never cached, since every later start would reuse it.
 void ImageLabel::showAnimation(const QByteArray& body, bool downloaded)
 {
-    const QString name = url.split(QLatin1Char('/')).last();
-    QMovie* movie = nullptr;
-    if (isPlainFileName(name)) {
-        QDir().mkpath(gifCacheFolder);
-        const QString path = gifCacheFolder + QLatin1Char('/') + name;
-        if (!QFile::exists(path) && !(downloaded && writeAtomically(path, body)))
-            return;
-        movie = new QMovie(path, QByteArray(), this);
-    } else {
-        if (!downloaded)
-            return;
-        movie = new QMovie(this);
-        auto* buffer = new QBuffer(movie);
-        buffer->setData(body);
-        buffer->open(QIODevice::ReadOnly);
-        movie->setDevice(buffer);
+    const QString path = GifCache::pathFor(url);
+    if (!path.isEmpty() && GifCache::holdsPlayable(path)) {
+        play(new QMovie(path, gifFormat, this));
+        return;
     }
+    if (!downloaded || !PictureDecode::isPlayableGif(body))
+        return;
+    if (!path.isEmpty()) {
+        if (GifCache::store(path, body))
+            play(new QMovie(path, gifFormat, this));
+        return;
+    }
+    auto* movie = new QMovie(this);
+    auto* buffer = new QBuffer(movie);
+    buffer->setData(body);
+    buffer->open(QIODevice::ReadOnly);
+    movie->setFormat(gifFormat);
+    movie->setDevice(buffer);
+    play(movie);
+}
+
+void ImageLabel::play(QMovie* movie)
+{
     connect(movie, &QMovie::frameChanged, this, &ImageLabel::onMovieFrame);
     setMovie(movie);
     movie->start();

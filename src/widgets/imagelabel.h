@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QMovie;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -23,9 +24,6 @@ class ImageLabel : public QLabel
 public:
     explicit ImageLabel(const QString& url, QLabel* parent = nullptr);
     ~ImageLabel() override;
-
-    // The folder of cached GIF files, relative to the working directory.
-    static const QString gifCacheFolder;
 
 signals:
     // The download has been handled, whether or not it gave an image.
@@ -46,6 +44,7 @@ private:
 
     void showStill(const QByteArray& body);
     void showAnimation(const QByteArray& body, bool downloaded);
+    void play(QMovie* movie);
 
     QString url;
     QNetworkRequest request;

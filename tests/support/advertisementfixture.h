@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QSize>
+#include <QtEndian>
 
 #include "scriptedservice.h"
 #include "testsupport.h"
@@ -23,6 +24,15 @@ struct AdvertisementFixture
 // Small images for the scripted service to serve as advertisement pictures.
 namespace ImageBytes {
 
+inline QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 // A PNG whose left half is left and whose right half is right.
 inline QByteArray png(const QSize& size, const QColor& left, const QColor& right)
 {
@@ -32,27 +42,83 @@ inline QByteArray png(const QSize& size, const QColor& left, const QColor& right
         for (int x = size.width() / 2; x < size.width(); ++x)
             image.setPixelColor(x, y, right);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    return encoded(image, "PNG");
+}
+
+// Little-endian 16-bit and big-endian 32-bit numbers, as GIF and PNG write them.
+inline QByteArray littleEndian16(int value)
+{
+    return QByteArray(1, char(value & 0xff)) + char((value >> 8) & 0xff);
+}
+
+inline QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
     return bytes;
 }
 
-// A 1x1 GIF89a of one colour, written byte by byte (Qt reads GIFs but cannot write them).
-inline QByteArray gif(const QColor& color)
+// A GIF89a whose logical screen declares screen and whose only frame declares frame (by default the
+// screen's size), of one colour but with a single pixel of picture data (Qt reads GIFs but cannot
+// write them). Decoded as declared, it takes all of the screen's pixels.
+inline QByteArray gifDeclaring(const QSize& screen, const QColor& color = Qt::red,
+                               const QSize& frame = QSize())
 {
+    const QByteArray width = littleEndian16(frame.isValid() ? frame.width() : screen.width());
+    const QByteArray height = littleEndian16(frame.isValid() ? frame.height() : screen.height());
     QByteArray bytes("GIF89a");
-    bytes += QByteArray::fromHex("01000100"); // 1 x 1 pixels
-    bytes += QByteArray::fromHex("800000");   // global colour table of two entries
+    bytes += littleEndian16(screen.width()) + littleEndian16(screen.height());
+    bytes += QByteArray::fromHex("800000"); // global colour table of two entries
     bytes += char(color.red());
     bytes += char(color.green());
     bytes += char(color.blue());
     bytes += QByteArray::fromHex("000000");
-    bytes += QByteArray::fromHex("2c000000000100010000"); // one image covering the frame
-    bytes += QByteArray::fromHex("0202440100");           // LZW: clear, index 0, end
+    bytes += QByteArray::fromHex("2c00000000") + width + height + '\0'; // one image covering the frame
+    bytes += QByteArray::fromHex("0202440100");                         // LZW: clear, index 0, end
     bytes += ';';
     return bytes;
+}
+
+// A 1x1 GIF89a of one colour.
+inline QByteArray gif(const QColor& color)
+{
+    return gifDeclaring(QSize(1, 1), color);
+}
+
+inline quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    return bigEndian32(quint32(data.size())) + type + data + bigEndian32(crc32(type + data));
+}
+
+// A PNG whose header declares size (8-bit RGB) and whose picture data holds only its first rows, a
+// few hundred bytes however large the size.
+inline QByteArray pngDeclaring(const QSize& size)
+{
+    const QByteArray header = bigEndian32(quint32(size.width())) + bigEndian32(quint32(size.height())) +
+                              QByteArray::fromHex("0802000000");
+    const QByteArray firstRows(4 * (1 + 3 * size.width()), '\0');
+    const QByteArray zlibStream = qCompress(firstRows).mid(4); // without Qt's length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlibStream) +
+           pngChunk("IEND", QByteArray());
+}
+
+// A picture of one colour in format (as Qt names it), for formats other than GIF.
+inline QByteArray picture(const QSize& size, const QColor& color, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return encoded(image, format);
 }
 
 // A 1x1 GIF89a that loops for ever between two colours, 10 ms a frame.

@@ -42,6 +42,19 @@ bool setFileOverride(bool on)
 
 namespace TestSupport {
 
+qint64 memoryStatusKiB(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = field + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 void useService(const QString& host)
 {
     QStandardPaths::setTestModeEnabled(true);

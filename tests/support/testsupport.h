@@ -16,6 +16,10 @@ namespace TestSupport {
 // trust the test CA and turns on QStandardPaths' test mode, so no test touches the user's files.
 void useService(const QString& host);
 
+// A figure of the process's memory in KiB from /proc/self/status, such as "VmRSS" (resident now)
+// or "VmHWM" (the most ever resident); -1 where the system has no such file (Linux only).
+qint64 memoryStatusKiB(const QByteArray& field);
+
 // A fresh temporary working directory for the life of the object (INI files, caches); the previous
 // working directory is restored afterwards.
 class WorkingDirectory

@@ -1,0 +1,84 @@
+#include "widgets/gifcache.h"
+
+#include "widgets/picturedecode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace GifCache {
+
+namespace {
+
+// Characters Windows refuses in file names; "/", "\" and ":" would also name another folder, a drive
+// or an alternate data stream.
+bool hasCharacterRefusedInNames(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || QStringLiteral("<>:\"/\\|?*").contains(c))
+            return true;
+    }
+    return false;
+}
+
+// Every file system takes names of this length, and it leaves room in a Windows path of 260
+// characters; advertisement pictures have names of a few dozen.
+const int maxNameBytes = 128;
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name.toUtf8().size() <= maxNameBytes && name != QLatin1String(".") &&
+           name != QLatin1String("..") && !hasCharacterRefusedInNames(name) && !isWindowsDeviceName(name);
+}
+
+} // namespace
+
+QString folder()
+{
+    return QStringLiteral("./tmp/gif");
+}
+
+bool isWindowsDeviceName(const QString& name)
+{
+    // Windows looks at the part before the first dot, without the spaces that end it.
+    QString base = name.section(QLatin1Char('.'), 0, 0).toUpper();
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    static const QStringList plainDevices{QStringLiteral("CON"),    QStringLiteral("PRN"),
+                                          QStringLiteral("AUX"),    QStringLiteral("NUL"),
+                                          QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (plainDevices.contains(base))
+        return true;
+    if (base.size() != 4 || !(base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))))
+        return false;
+    const ushort number = base.at(3).unicode();
+    const bool superscript = number == 0x00b9 || number == 0x00b2 || number == 0x00b3;
+    return (number >= '0' && number <= '9') || superscript;
+}
+
+QString pathFor(const QString& address)
+{
+    const QString name = address.section(QLatin1Char('/'), -1);
+    return isPlainFileName(name) ? folder() + QLatin1Char('/') + name : QString();
+}
+
+bool holdsPlayable(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (PictureDecode::isPlayableGif(&file))
+        return true;
+    file.close();
+    QFile::remove(path);
+    return false;
+}
+
+bool store(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(folder());
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+} // namespace GifCache
