@@ -1,8 +1,9 @@
 ; The Windows installer of Quenfold, in Chinese. It installs for the current user alone, without
 ; administrator rights, into the user's local programs folder: the client keeps its settings and its
 ; cache in its working folder, which is the install folder, so that folder must be the user's to
-; write. scripts/build-windows makes it from dist/windows/:
-;   makensis -DVERSION=<version> -DDIST=<dist/windows> -DPROGRAM_FILES=<list> -DOUTFILE=<setup.exe> quenfold.nsi
+; write. scripts/build-windows makes it from dist/windows/ (this script is UTF-8):
+;   makensis -INPUTCHARSET UTF8 -DVERSION=<version> -DDIST=<dist/windows> -DPROGRAM_FILES=<list>
+;            -DOUTFILE=<setup.exe> quenfold.nsi
 ; where <list> defines the macro REMOVE_PROGRAM_FILES, which deletes every file and folder of
 ; dist/windows/ from $INSTDIR. Both the installer and the uninstaller take /S to run silently.
 
