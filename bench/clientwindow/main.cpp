@@ -11,12 +11,14 @@
 #include "clientstartup.h"
 #include "exposurereport.h"
 #include "mainwindow.h"
+#include "singleclient.h"
 #include "widgets/imagelabel.h"
 #include "widgets/loginwidget.h"
 #include "widgets/pushbuttonplanid.h"
 #include "widgets/widget_history_opencode.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +71,9 @@ bool logIn(LoginWidget* login, const QString& accountFile)
 int main(int argc, char* argv[])
 {
     QApplication a(argc, argv);
+    const SingleClient singleClient(QDir::currentPath());
+    if (!singleClient.isFirst())
+        return 0;
     ClientStartup startup;
 
     LoginWidget w;
