@@ -87,14 +87,6 @@ LoginPictures::~LoginPictures()
         m_decoder->wait();
 }
 
-QStringList LoginPictures::paths()
-{
-    QStringList paths;
-    for (const Picture& picture : kPictures)
-        paths << QString::fromLatin1(picture.path);
-    return paths;
-}
-
 void LoginPictures::install()
 {
     if (!current || !current->m_decoder)

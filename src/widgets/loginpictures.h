@@ -2,7 +2,6 @@
 #define LOGINPICTURES_H
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -19,8 +18,6 @@ public:
     ~LoginPictures();
     LoginPictures(const LoginPictures&) = delete;
     LoginPictures& operator=(const LoginPictures&) = delete;
-
-    static QStringList paths();
 
     // Waits for the pictures the living LoginPictures decodes, if any, and puts them in the pixmap
     // cache. GUI thread only; the next call finds nothing left to install.
