@@ -28,8 +28,7 @@ public:
     // and announces the new text.
     void composePlanText(const QJsonArray& planContent);
 
-    // The text block of a plan content (rows newest first), running from the oldest row down to the
-    // newest.
+    // The plan text of a plan content (rows newest first), as PlanText composes it.
     static QString composeText(const QJsonArray& planContent);
 
     bool isPressed() const { return m_pressed; }
