@@ -53,7 +53,7 @@ Dialog_Send::Dialog_Send(const QString& planLetter, const QList<QJsonArray>& pla
 
     applyStyleSheets();
 
-    library = new QLibrary(ExternalPrograms::massTextingLibrary());
+    library = new QLibrary(ExternalPrograms::massTextingLibrary(), this);
     if (library->load()) {
         qCDebug(lcSending) << "++++++++load success+++++++++";
         flushContainter();
@@ -86,10 +86,7 @@ void Dialog_Send::applyStyleSheets()
     ui->lineEdit_plan_name->setStyleSheet(Styles::Send::disabledLineEdit);
 }
 
-Dialog_Send::~Dialog_Send()
-{
-    library->deleteLater();
-}
+Dialog_Send::~Dialog_Send() = default;
 
 void Dialog_Send::setLatestDraw(const QString& draw)
 {

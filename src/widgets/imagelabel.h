@@ -6,8 +6,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <memory>
-
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -22,7 +20,6 @@ class ImageLabel : public QLabel
     Q_OBJECT
 public:
     explicit ImageLabel(const QString& url, QLabel* parent = nullptr);
-    ~ImageLabel() override;
 
     // The folder of cached GIF files, relative to the working directory.
     static const QString gifCacheFolder;
@@ -49,7 +46,7 @@ private:
 
     QString url;
     QNetworkRequest request;
-    std::unique_ptr<QNetworkAccessManager> manager;
+    QNetworkAccessManager* manager;
     QPixmap pixmap;
     // Set while the movie is paused because no part of the label was on screen.
     bool pausedWhileHidden = false;

@@ -10,15 +10,12 @@
 #include <QNetworkReply>
 
 PushButtonPlanId::PushButtonPlanId(const QString& planName, const QString& planId, QWidget* parent)
-    : QPushButton(planName, parent), m_planName(planName),
-      m_manager(std::make_unique<QNetworkAccessManager>()), m_request(ServiceRequest::formRequest()),
-      m_planId(planId)
+    : QPushButton(planName, parent), m_planName(planName), m_manager(new QNetworkAccessManager(this)),
+      m_request(ServiceRequest::formRequest()), m_planId(planId)
 {
-    connect(m_manager.get(), &QNetworkAccessManager::finished, this, &PushButtonPlanId::replyFinishedPlanMsg);
+    connect(m_manager, &QNetworkAccessManager::finished, this, &PushButtonPlanId::replyFinishedPlanMsg);
     resetButton();
 }
-
-PushButtonPlanId::~PushButtonPlanId() = default;
 
 void PushButtonPlanId::setRequestParams(const QString& userId, const QString& planLetter,
                                         const QString& periodCount)
@@ -31,7 +28,7 @@ void PushButtonPlanId::setRequestParams(const QString& userId, const QString& pl
 void PushButtonPlanId::requestPlanMsg()
 {
     ServiceRequest::post(
-        m_manager.get(), m_request,
+        m_manager, m_request,
         ServiceRequest::serviceUrl(
             QStringLiteral("/vq/app/plan/select?planInfoId=%2&planNum=%3&phase=%4&uid=%5&appId=%6"),
             {m_planId, m_planLetter, m_periodCount, m_userId, GlobalVariable::appId}));

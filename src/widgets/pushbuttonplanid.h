@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QString>
 
-#include <memory>
-
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -18,7 +16,6 @@ class PushButtonPlanId : public QPushButton
     Q_OBJECT
 public:
     explicit PushButtonPlanId(const QString& planName, const QString& planId, QWidget* parent = nullptr);
-    ~PushButtonPlanId() override;
 
     void setRequestParams(const QString& userId, const QString& planLetter, const QString& periodCount);
     void requestPlanMsg();
@@ -52,7 +49,7 @@ private:
     bool m_pressed = false;
     QString m_planText;
     QJsonArray m_planContent;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    QNetworkAccessManager* m_manager;
     QNetworkRequest m_request;
     QString m_userId;
     QString m_planId;
