@@ -67,7 +67,8 @@ QString compose(const QList<QJsonArray>& plans, const Options& options)
     for (const QJsonArray& plan : plans)
         appendPlanText(text, plan, options);
     if (options.draw)
-        text += QStringLiteral("重庆时时彩 第【%1】期 开奖号码【%2】").arg(options.draw->period, options.draw->numbers) +
+        text += QStringLiteral("重庆时时彩 第【%1】期 开奖号码【%2】")
+                    .arg(options.draw->period, options.draw->numbers) +
                 lineEnd;
     if (!options.closingWords.isEmpty())
         text += options.closingWords + lineEnd;
