@@ -1,13 +1,13 @@
 #include "clientstartup.h"
 
-#include "deferredicon.h"
 #include "deployment.h"
 
 #include <QApplication>
+#include <QIcon>
 
 ClientStartup::ClientStartup()
 {
-    QApplication::setWindowIcon(DeferredIcon::fromFile(QStringLiteral(":/logo48.ico")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo48.ico")));
 
     if (m_widgetsTranslator.load(QStringLiteral(":/language/widgets.qm")))
         QApplication::installTranslator(&m_widgetsTranslator);

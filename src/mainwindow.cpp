@@ -82,10 +82,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(m_refreshTimer, SIGNAL(timeout()), this, SLOT(requestPressedButtonData()));
 }
 
-MainWindow::~MainWindow()
-{
-    delete m_dialogSend;
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::setUid(const QString& uid)
 {

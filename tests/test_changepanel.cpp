@@ -1,6 +1,5 @@
 #include "scriptedservice.h"
 #include "testsupport.h"
-#include "widgets/deferredpolish.h"
 #include "widgets/loginwidget.h"
 
 #include <QLabel>
@@ -34,7 +33,6 @@ private slots:
     void refusal_keepsPanelAndFields_data();
     void refusal_keepsPanelAndFields();
     void emptyQq_isSentAsEmptyValue();
-    void panelPolishedWhenOpened_looksAsPolishedWithTheWindow();
 
 private:
     template <typename T> T* child(const char* name) const
@@ -187,66 +185,6 @@ void TestChangePanel::emptyQq_isSentAsEmptyValue()
     const RecordedRequest request = m_service->requests(kRegisterPath).first();
     QVERIFY(request.rawQuery.endsWith("&qq="));
     QVERIFY(request.query.contains(QStringLiteral("qq")));
-}
-
-namespace {
-
-struct Look
-{
-    QString focused;
-    QImage image;
-    bool operator==(const Look& other) const { return focused == other.focused && image == other.image; }
-};
-
-// What a shown login window looks like after each of its two panel buttons is clicked in turn: which
-// field has the focus, and the window without the blinking text cursor. The window's change panel is
-// polished with the window when polishWithWindow, else as the panel opens.
-QList<Look> looksAfterOpening(bool polishWithWindow, bool* panelHeldBack)
-{
-    LoginWidget window;
-    if (polishWithWindow)
-        window.findChild<DeferredPolish*>()->release();
-    window.show();
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        return {};
-    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("widget_changed"));
-    *panelHeldBack = !panel->testAttribute(Qt::WA_WState_Polished);
-
-    QList<Look> looks;
-    for (const char* button : {"toolButton_register", "toolButton_change"}) {
-        QTest::mouseClick(window.findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QWidget* focused = window.focusWidget();
-        looks << Look{focused ? focused->objectName() : QString(), QImage()};
-        if (focused)
-            focused->clearFocus();
-        looks.last().image = window.grab().toImage();
-        if (focused)
-            focused->setFocus();
-    }
-    return looks;
-}
-
-} // namespace
-
-// The hidden panel is left out of the window's first polish and polished as it opens; opened, it
-// looks as it does when polished with the window.
-void TestChangePanel::panelPolishedWhenOpened_looksAsPolishedWithTheWindow()
-{
-    m_login.reset();
-    bool heldBack = false;
-    const QList<Look> polishedWhenOpened = looksAfterOpening(false, &heldBack);
-    QVERIFY(heldBack);
-    const QList<Look> polishedWithWindow = looksAfterOpening(true, &heldBack);
-    QVERIFY(!heldBack);
-
-    QCOMPARE(polishedWhenOpened.size(), 2);
-    QCOMPARE(polishedWhenOpened.first().focused, QStringLiteral("pushButton"));
-    for (int i = 0; i < polishedWhenOpened.size(); ++i) {
-        QCOMPARE(polishedWhenOpened.at(i).focused, polishedWithWindow.at(i).focused);
-        QVERIFY(polishedWhenOpened.at(i) == polishedWithWindow.at(i));
-    }
 }
 
 QTEST_MAIN(TestChangePanel)

@@ -94,8 +94,11 @@ void TestClientStartup::loginPicturesAreDecodedOnceAhead()
         // Installed once: a second login window finds nothing left to wait for.
         LoginPictures::install();
     }
-    const QStringList paths = LoginPictures::paths();
-    QVERIFY(paths.contains(QStringLiteral(":/images/background.png")));
+    // The backdrop, the close button, the field icons and the check box of the login window.
+    const QStringList paths{
+        ":/images/background.png",      ":/images/close_press.png", ":/images/account.png",
+        ":/images/passwd.png",          ":/images/QQ.png",          ":/images/checkbox.png",
+        ":/images/checkbox_checked.png"};
     for (const QString& path : paths) {
         QPixmap installed;
         QVERIFY2(QPixmapCache::find(LoginPictures::pixmapCacheKey(path), &installed), qPrintable(path));

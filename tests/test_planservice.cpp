@@ -275,8 +275,8 @@ private:
     // The uid of a successful login, empty when refused.
     QString loginUid(const QString& name, const QString& password)
     {
-        const QUrl url = ServiceRequest::buildUrl(
-            service + QStringLiteral("/vq/app/user/login?username=%1&appId=10&pwd=%2"), {name, password});
+        const QUrl url = ServiceRequest::addressUrl(
+            service, QStringLiteral("/vq/app/user/login?username=%1&appId=10&pwd=%2"), {name, password});
         const QJsonObject reply = exchange(m_manager, "POST", url).json();
         return reply.value(QStringLiteral("data")).toObject().value(QStringLiteral("uid")).toString();
     }

@@ -31,8 +31,8 @@ private slots:
         QVERIFY2(m_service->start(&error), qPrintable(error));
         QVERIFY(Deployment::trustCaCertificates(m_service->caCertificatePath()));
         m_uid = exchange(m_manager, "POST",
-                         ServiceRequest::buildUrl(
-                             service + QStringLiteral("/vq/app/user/login?username=seeded&appId=10&pwd=%1"),
+                         ServiceRequest::addressUrl(
+                             service, QStringLiteral("/vq/app/user/login?username=seeded&appId=10&pwd=%1"),
                              {QStringLiteral("s&e+d #%")}))
                     .json()
                     .value(QStringLiteral("data"))

@@ -1,4 +1,5 @@
 #include "replyjson.h"
+#include "widgets/plantext.h"
 #include "widgets/pushbuttonplanid.h"
 
 #include <QSignalSpy>
@@ -70,7 +71,7 @@ void TestPlanText::composeText()
     QFETCH(QJsonArray, rows);
     QFETCH(QByteArray, expected);
 
-    QCOMPARE(PushButtonPlanId::composeText(rows).toUtf8(), expected);
+    QCOMPARE(PlanText::compose(rows).toUtf8(), expected);
 }
 
 void TestPlanText::composePlanText_storesContentTextAndLatestAwardPhaseBeforeAnnouncing()
@@ -90,7 +91,7 @@ void TestPlanText::composePlanText_storesContentTextAndLatestAwardPhaseBeforeAnn
 
     QCOMPARE(newData.count(), 1);
     QCOMPARE(button.planContent(), rows);
-    QCOMPARE(button.planText(), PushButtonPlanId::composeText(rows));
+    QCOMPARE(button.planText(), PlanText::compose(rows));
     QCOMPARE(button.latestAwardPhase, QStringLiteral("024"));
     QCOMPARE(textWhenAnnounced, button.planText());
     QCOMPARE(phaseWhenAnnounced, QStringLiteral("024"));

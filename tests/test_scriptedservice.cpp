@@ -27,9 +27,9 @@ private slots:
 
         QNetworkAccessManager manager;
         QNetworkRequest request = ServiceRequest::formRequest();
-        const QUrl url = ServiceRequest::buildUrl(
-            QStringLiteral("https://127.0.0.20:8443/vq/app/user/login?username=%1&pwd=%2"),
-            {QStringLiteral("张三"), QStringLiteral("a b&c+d")});
+        const QUrl url = ServiceRequest::addressUrl(QStringLiteral("https://127.0.0.20:8443"),
+                                                    QStringLiteral("/vq/app/user/login?username=%1&pwd=%2"),
+                                                    {QStringLiteral("张三"), QStringLiteral("a b&c+d")});
         QNetworkReply* reply = ServiceRequest::post(&manager, request, url);
         QSignalSpy sslErrors(reply, &QNetworkReply::sslErrors);
         QSignalSpy finished(reply, &QNetworkReply::finished);

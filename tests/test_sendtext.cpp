@@ -1,5 +1,6 @@
 #include "testsupport.h"
 #include "widgets/dialog_send.h"
+#include "widgets/sendtext.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -8,7 +9,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
-// The message that the send dialog composes from plan contents and its options, byte for byte.
+// The message composed from plan contents and the send options, byte for byte, and the send
+// dialog's options as it reads them into the message.
 class TestSendText : public QObject
 {
     Q_OBJECT
@@ -16,6 +18,8 @@ class TestSendText : public QObject
 private slots:
     void composesMessage_data();
     void composesMessage();
+    void dialogReadsItsOptions_data();
+    void dialogReadsItsOptions();
 
 private:
     TestSupport::WorkingDirectory m_workingDirectory;
@@ -69,6 +73,88 @@ QString numberedBlock(int count)
 void TestSendText::composesMessage_data()
 {
     QTest::addColumn<QList<QJsonArray>>("plans");
+    QTest::addColumn<int>("rowsPerPlan");
+    QTest::addColumn<QString>("plannerText");
+    QTest::addColumn<bool>("withDrawLine");
+    QTest::addColumn<QString>("draw"); // "period_numbers"; empty while no draw is known
+    QTest::addColumn<QString>("closingWords");
+    QTest::addColumn<QString>("expected");
+
+    const QList<QJsonArray> three{threeRows};
+    const QList<QJsonArray> eighty{numberedRows(80)};
+
+    QTest::newRow("three rows with count 50, oldest first")
+        << three << 50 << "A计划" << false << QString() << QString() << threeRowsBlock;
+    QTest::newRow("80 rows with count 50 take rows 49 to 0")
+        << eighty << 50 << "A计划" << false << QString() << QString() << numberedBlock(50);
+    QTest::newRow("count -1 takes every row")
+        << eighty << -1 << "A计划" << false << QString() << QString() << numberedBlock(80);
+    QTest::newRow("count 0 takes no row")
+        << three << 0 << "A计划" << false << QString() << QString() << QString(blockStart + blockEnd);
+    QTest::newRow("number with 10 gets no space")
+        << QList<QJsonArray>{{row("1", "二码", "10 06", "2", "1")}} << 50 << "A计划" << false << QString()
+        << QString() << QString(blockStart + "1 A计划二码 【10 06】 2期 中\r\n" + blockEnd);
+    QTest::newRow("name with 注 puts the number on its own line")
+        << QList<QJsonArray>{{row("1", "5注", "12345", "2", "1"), row("0", "5注", "", "1", "0")}} << 50
+        << "A计划" << false << QString() << QString()
+        << QString(blockStart + "0 A计划5注 1期 错\r\n1 A计划5注 2期 中\r\n\r\n12345\r\n\r\n" + blockEnd);
+    QTest::newRow("empty planner text leaves the plan's own name")
+        << QList<QJsonArray>{{row("1", "五码", "12345", "2", "0")}} << 50 << "" << false << QString()
+        << QString() << QString(blockStart + "1 五码 【12345 】 2期 错\r\n" + blockEnd);
+    QTest::newRow("missing fields give empty parts and 错")
+        << QList<QJsonArray>{{QJsonObject{}}} << 50 << "A计划" << false << QString() << QString()
+        << QString(blockStart + " A计划  期 错\r\n" + blockEnd);
+    QTest::newRow("fields that are JSON numbers read as empty text")
+        << QList<QJsonArray>{{QJsonObject{
+               {"payPhase", 1}, {"planName", 2}, {"planNumber", 3}, {"awardPhase", 4}, {"isWinning", 1}}}}
+        << 50 << "A计划" << false << QString() << QString()
+        << QString(blockStart + " A计划  期 错\r\n" + blockEnd);
+    QTest::newRow("two plans in their order")
+        << QList<QJsonArray>{numberedRows(1), threeRows} << 50 << "A计划" << false << QString() << QString()
+        << QString(numberedBlock(1) + threeRowsBlock);
+    QTest::newRow("closing words as typed plus a line end")
+        << three << 50 << "A计划" << false << QString() << "谢谢关注\n下期再见 "
+        << QString(threeRowsBlock + "谢谢关注\n下期再见 \r\n");
+    QTest::newRow("draw-number line after the plans, before the closing words")
+        << three << 50 << "A计划" << true << "20240501042_12345"
+        << "谢谢" << QString(threeRowsBlock + "重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n谢谢\r\n");
+    QTest::newRow("draw-number line without a known draw")
+        << three << 50 << "A计划" << true << QString() << QString()
+        << QString(threeRowsBlock + "重庆时时彩 第【】期 开奖号码【】\r\n");
+    QTest::newRow("markers in the service's texts are copied as they are")
+        << QList<QJsonArray>{{row("%1", "%2注", "%3", "%4", "1"), row("%5", "%2", "%1", "%3", "0")}} << 50
+        << "%1" << true << "%2_%1" << QString()
+        << QString(blockStart + "%5 %1%2 【%1 】 %3期 错\r\n%1 %1%2注 %4期 中\r\n\r\n%3\r\n\r\n" + blockEnd +
+                   "重庆时时彩 第【%2】期 开奖号码【%1】\r\n");
+    QTest::newRow("no plans leave the draw line and closing words")
+        << QList<QJsonArray>{} << 50 << "A计划" << true << "20240501042_12345"
+        << "谢谢" << QStringLiteral("重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n谢谢\r\n");
+    QTest::newRow("no plans and no options give an empty message")
+        << QList<QJsonArray>{} << 50 << "A计划" << false << QString() << QString() << QString();
+}
+
+void TestSendText::composesMessage()
+{
+    QFETCH(QList<QJsonArray>, plans);
+    QFETCH(int, rowsPerPlan);
+    QFETCH(QString, plannerText);
+    QFETCH(bool, withDrawLine);
+    QFETCH(QString, draw);
+    QFETCH(QString, closingWords);
+    QFETCH(QString, expected);
+
+    SendText::Options options;
+    options.rowsPerPlan = rowsPerPlan;
+    options.plannerText = plannerText;
+    if (withDrawLine)
+        options.draw = DrawRecord::parse(draw).value_or(DrawRecord());
+    options.closingWords = closingWords;
+
+    QCOMPARE(SendText::compose(plans, options), expected);
+}
+
+void TestSendText::dialogReadsItsOptions_data()
+{
     QTest::addColumn<QString>("periodText");
     QTest::addColumn<QString>("plannerText");
     QTest::addColumn<bool>("withDrawNumber");
@@ -76,86 +162,44 @@ void TestSendText::composesMessage_data()
     QTest::addColumn<QString>("closingWords");
     QTest::addColumn<QString>("expected");
 
-    const QList<QJsonArray> three{threeRows};
-    const QList<QJsonArray> eighty{numberedRows(80)};
     const QStringList noDraw;
 
-    QTest::newRow("three rows with count 50, oldest first")
-        << three << "50"
-        << "A计划" << false << noDraw << QString() << threeRowsBlock;
-    QTest::newRow("80 rows with count 50 take rows 49 to 0")
-        << eighty << "50"
-        << "A计划" << false << noDraw << QString() << numberedBlock(50);
-    QTest::newRow("count -1 takes every row") << eighty << "-1"
-                                              << "A计划" << false << noDraw << QString() << numberedBlock(80);
-    QTest::newRow("count 0 takes no row")
-        << three << "0"
-        << "A计划" << false << noDraw << QString() << QString(blockStart + blockEnd);
+    QTest::newRow("every option") << "2"
+                                  << "B计划" << true << QStringList{"20240501042_12345"} << "谢谢"
+                                  << QString(blockStart +
+                                             "998-000 B计划五码 【01367 】 999期 中\r\n"
+                                             "001-003 B计划五码 【12345 】 003期 未开奖\r\n" +
+                                             blockEnd +
+                                             "重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n谢谢\r\n");
     QTest::newRow("count that is no number takes no row")
-        << three << "五十"
+        << "五十"
         << "A计划" << false << noDraw << QString() << QString(blockStart + blockEnd);
     QTest::newRow("empty count takes no row")
-        << three << ""
+        << ""
         << "A计划" << false << noDraw << QString() << QString(blockStart + blockEnd);
-    QTest::newRow("number with 10 gets no space")
-        << QList<QJsonArray>{{row("1", "二码", "10 06", "2", "1")}} << "50"
-        << "A计划" << false << noDraw << QString()
-        << QString(blockStart + "1 A计划二码 【10 06】 2期 中\r\n" + blockEnd);
-    QTest::newRow("name with 注 puts the number on its own line")
-        << QList<QJsonArray>{{row("1", "5注", "12345", "2", "1"), row("0", "5注", "", "1", "0")}} << "50"
-        << "A计划" << false << noDraw << QString()
-        << QString(blockStart + "0 A计划5注 1期 错\r\n1 A计划5注 2期 中\r\n\r\n12345\r\n\r\n" + blockEnd);
-    QTest::newRow("empty planner text leaves the plan's own name")
-        << QList<QJsonArray>{{row("1", "五码", "12345", "2", "0")}} << "50"
-        << "" << false << noDraw << QString()
-        << QString(blockStart + "1 五码 【12345 】 2期 错\r\n" + blockEnd);
-    QTest::newRow("missing fields give empty parts and 错")
-        << QList<QJsonArray>{{QJsonObject{}}} << "50"
-        << "A计划" << false << noDraw << QString() << QString(blockStart + " A计划  期 错\r\n" + blockEnd);
-    QTest::newRow("two plans in their order")
-        << QList<QJsonArray>{numberedRows(1), threeRows} << "50"
-        << "A计划" << false << noDraw << QString() << QString(numberedBlock(1) + threeRowsBlock);
-    QTest::newRow("closing words as typed plus a line end")
-        << three << "50"
-        << "A计划" << false << noDraw << "谢谢关注\n下期再见 "
-        << QString(threeRowsBlock + "谢谢关注\n下期再见 \r\n");
-    QTest::newRow("draw-number line after the plans, before the closing words")
-        << three << "50"
-        << "A计划" << true << QStringList{"20240501042_12345"} << "谢谢"
-        << QString(threeRowsBlock + "重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n谢谢\r\n");
     QTest::newRow("draw-number line without a known draw")
-        << three << "50"
+        << "50"
         << "A计划" << true << noDraw << QString()
         << QString(threeRowsBlock + "重庆时时彩 第【】期 开奖号码【】\r\n");
     QTest::newRow("draw without exactly one _ keeps the previous draw")
-        << three << "50"
+        << "50"
         << "A计划" << true << QStringList{"20240501041_54321", "2024_0501_12345"} << QString()
         << QString(threeRowsBlock + "重庆时时彩 第【20240501041】期 开奖号码【54321】\r\n");
     QTest::newRow("empty draw text keeps the previous draw")
-        << three << "50"
+        << "50"
         << "A计划" << true << QStringList{"20240501041_54321", ""} << QString()
         << QString(threeRowsBlock + "重庆时时彩 第【20240501041】期 开奖号码【54321】\r\n");
     QTest::newRow("a newer draw replaces the previous one")
-        << three << "50"
+        << "50"
         << "A计划" << true << QStringList{"20240501041_54321", "20240501042_12345"} << QString()
         << QString(threeRowsBlock + "重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n");
-    QTest::newRow("markers in the service's texts are copied as they are")
-        << QList<QJsonArray>{{row("%1", "%2注", "%3", "%4", "1"), row("%5", "%2", "%1", "%3", "0")}} << "50"
-        << "%1" << true << QStringList{"%2_%1"} << QString()
-        << QString(blockStart + "%5 %1%2 【%1 】 %3期 错\r\n%1 %1%2注 %4期 中\r\n\r\n%3\r\n\r\n" + blockEnd +
-                   "重庆时时彩 第【%2】期 开奖号码【%1】\r\n");
-    QTest::newRow("no plans leave the draw line and closing words")
-        << QList<QJsonArray>{} << "50"
-        << "A计划" << true << QStringList{"20240501042_12345"} << "谢谢"
-        << QStringLiteral("重庆时时彩 第【20240501042】期 开奖号码【12345】\r\n谢谢\r\n");
-    QTest::newRow("no plans and no options give an empty message")
-        << QList<QJsonArray>{} << "50"
-        << "A计划" << false << noDraw << QString() << QString();
+    QTest::newRow("a known draw without its box ticked gives no draw line")
+        << "50"
+        << "A计划" << false << QStringList{"20240501042_12345"} << QString() << threeRowsBlock;
 }
 
-void TestSendText::composesMessage()
+void TestSendText::dialogReadsItsOptions()
 {
-    QFETCH(QList<QJsonArray>, plans);
     QFETCH(QString, periodText);
     QFETCH(QString, plannerText);
     QFETCH(bool, withDrawNumber);
@@ -171,7 +215,7 @@ void TestSendText::composesMessage()
     for (const QString& draw : draws)
         dialog.setLatestDraw(draw);
 
-    dialog.sendPlans(plans);
+    dialog.sendPlans({threeRows});
 
     QCOMPARE(dialog.composedText(), expected);
 }

@@ -16,25 +16,24 @@ class TestServiceRequest : public QObject
     Q_OBJECT
 
 private slots:
-    void buildUrl_substitutesAllValuesInOneStep();
-    void buildUrl_encodesEachValueAsQueryValue_data();
-    void buildUrl_encodesEachValueAsQueryValue();
+    void addressUrl_substitutesAllValuesInOneStep();
+    void addressUrl_encodesEachValueAsQueryValue_data();
+    void addressUrl_encodesEachValueAsQueryValue();
     void serviceUrl_usesHostAndPort();
     void formRequest_carriesTheOneContentType();
     void readingRules_data();
     void readingRules();
 };
 
-void TestServiceRequest::buildUrl_substitutesAllValuesInOneStep()
+void TestServiceRequest::addressUrl_substitutesAllValuesInOneStep()
 {
     // A value that itself looks like a placeholder must not be filled again.
-    const QUrl url =
-        ServiceRequest::buildUrl(QStringLiteral("http://h:%1/p?a=%2&b=%3"),
-                                 {QStringLiteral("1"), QStringLiteral("%3"), QStringLiteral("x")});
-    QCOMPARE(url.toEncoded(), QByteArray("http://h:1/p?a=%253&b=x"));
+    const QUrl url = ServiceRequest::addressUrl(QStringLiteral("http://h:1"), QStringLiteral("/p?a=%1&b=%2"),
+                                                {QStringLiteral("%2"), QStringLiteral("x")});
+    QCOMPARE(url.toEncoded(), QByteArray("http://h:1/p?a=%252&b=x"));
 }
 
-void TestServiceRequest::buildUrl_encodesEachValueAsQueryValue_data()
+void TestServiceRequest::addressUrl_encodesEachValueAsQueryValue_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("encoded");
@@ -45,11 +44,12 @@ void TestServiceRequest::buildUrl_encodesEachValueAsQueryValue_data()
     QTest::newRow("empty") << QString() << QByteArray();
 }
 
-void TestServiceRequest::buildUrl_encodesEachValueAsQueryValue()
+void TestServiceRequest::addressUrl_encodesEachValueAsQueryValue()
 {
     QFETCH(QString, value);
     QFETCH(QByteArray, encoded);
-    const QUrl url = ServiceRequest::buildUrl(QStringLiteral("http://h/p?v=%1&e=1"), {value});
+    const QUrl url =
+        ServiceRequest::addressUrl(QStringLiteral("http://h"), QStringLiteral("/p?v=%1&e=1"), {value});
     QCOMPARE(url.query(QUrl::FullyEncoded).toLatin1(), QByteArray("v=") + encoded + QByteArray("&e=1"));
 }
 

@@ -1,12 +1,11 @@
 // A reference of the memory benchmark: the Chinese window (bench/chinesewindow) that also fetches one
 // page over HTTPS with Qt Network, verifying the server against one trusted CA, and shows its first
-// characters: the TLS and HTTP stack any client of the HTTPS draw history carries, as plainly as Qt
-// carries it (without the network-session plugins, as the client starts it). It writes "loaded" once
-// the page is shown and then runs until it is ended.
+// characters: the TLS and HTTP stack any client of the HTTPS draw history carries, set up with Qt's
+// defaults as the client sets it up. It writes "loaded" once the page is shown and then runs until it
+// is ended.
 //
 //   httpswindow CA_FILE URL
 #include "exposurereport.h"
-#include "network/networksessions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,7 +39,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "httpswindow: cannot read %s\n", argv[1]);
         return 1;
     }
-    NetworkSessions::startWithoutPlugins();
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(QString::fromLocal8Bit(argv[2])));
     request.setHeader(QNetworkRequest::ContentTypeHeader,

@@ -7,7 +7,6 @@
 #include "network/requestretry.h"
 #include "network/serviceaddress.h"
 #include "network/servicerequest.h"
-#include "platform/tlslibrary.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -103,7 +102,6 @@ QNetworkReply* NetWorkRequest::postHistory(int pageSize, const QString& tableNam
         ServiceAddress::history(),
         QStringLiteral("/VQLot/lot/type/pagelist?PageNum=1&PageSize=%1&table_name=%2"),
         {QString::number(pageSize), tableName});
-    TlsLibrary::skipErrorTexts();
     Deployment::trustNotedCaCertificates();
     QNetworkReply* reply = ServiceRequest::post(m_historyManager, m_request, url);
     reply->setProperty(historySequence, ++m_historySent);

@@ -54,11 +54,6 @@ QNetworkRequest formRequest()
     return request;
 }
 
-QUrl buildUrl(const QString& urlTemplate, const QStringList& values)
-{
-    return QUrl::fromEncoded(fillPlaceholders(urlTemplate, values, 1).toUtf8(), QUrl::StrictMode);
-}
-
 QUrl addressUrl(const QString& baseAddress, const QString& pathAndQuery, const QStringList& values, int first)
 {
     return QUrl::fromEncoded((baseAddress + fillPlaceholders(pathAndQuery, values, first)).toUtf8(),

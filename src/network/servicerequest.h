@@ -20,12 +20,9 @@ namespace ServiceRequest {
 // A request with the one header every service request carries.
 QNetworkRequest formRequest();
 
-// Fills the placeholders %1..%9 of urlTemplate with values[0..8] in one step, each value
-// percent-encoded as a query value, so no substituted text is scanned again for placeholders.
-QUrl buildUrl(const QString& urlTemplate, const QStringList& values);
-
 // A base address (ServiceAddress) followed by pathAndQuery, whose placeholders %first, %first+1, ...
-// are filled from values as buildUrl fills them; the base address is taken as it is.
+// are filled from values in one step, each value percent-encoded as a query value, so no substituted
+// text is scanned again for placeholders; the base address is taken as it is.
 QUrl addressUrl(const QString& baseAddress, const QString& pathAndQuery, const QStringList& values,
                 int first = 1);
 

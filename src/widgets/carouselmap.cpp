@@ -20,15 +20,15 @@ const int pageHeight = 160;
 
 CarouselMap::CarouselMap(QWidget* parent)
     : QWidget(parent), ui(new Ui::CarouselMap), request(ServiceRequest::formRequest()),
-      manager(new QNetworkAccessManager)
+      manager(new QNetworkAccessManager(this))
 {
     ui->setupUi(this);
-    connect(manager.get(), &QNetworkAccessManager::finished, this, &CarouselMap::requestFinish);
+    connect(manager, &QNetworkAccessManager::finished, this, &CarouselMap::requestFinish);
     // The advertisement service has no "/vq" path segment.
     const QUrl url = ServiceRequest::addressUrl(ServiceAddress::advertising(),
                                                 QStringLiteral("/app/common/advertising?appId=%1&os=1"),
                                                 {GlobalVariable::appId});
-    ServiceRequest::post(manager.get(), request, url);
+    ServiceRequest::post(manager, request, url);
 }
 
 CarouselMap::~CarouselMap() = default;

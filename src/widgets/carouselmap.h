@@ -45,7 +45,7 @@ private:
 
     std::unique_ptr<Ui::CarouselMap> ui;
     QNetworkRequest request;
-    std::unique_ptr<QNetworkAccessManager> manager;
+    QNetworkAccessManager* manager;
     QStringList links;
     QStringList images;
     int adCount = 0;

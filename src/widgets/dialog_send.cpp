@@ -7,34 +7,19 @@
 #include "settingsencoding.h"
 #include "styles.h"
 #include "widgets/frametitlebar.h"
+#include "widgets/sendtext.h"
 
 #include <QCheckBox>
-#include <QJsonObject>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 const QLatin1String conclusionFile("Conclusion.ini");
 const QLatin1String conclusionKey("Conclusion/@,9'{4U]");
-
-// The plan row's status: 0 missed, 1 hit, anything else still waiting for its draw.
-QString statusWord(const QString& isWinning)
-{
-    switch (isWinning.toInt()) {
-    case 0:
-        return QStringLiteral("错");
-    case 1:
-        return QStringLiteral("中");
-    default:
-        return QStringLiteral("未开奖");
-    }
-}
 
 // An option's line edit is grey and disabled while its box is unticked; ticking the box enables it
 // with its own look and puts the cursor there.
@@ -53,7 +38,7 @@ void switchOptionLineEdit(QLineEdit* edit, bool enabled, const QString& enabledS
 
 Dialog_Send::Dialog_Send(const QString& planLetter, const QList<QJsonArray>& plans, QWidget* parent)
     : QDialog(parent), sending(false), ui(new Ui::Dialog_Send), titleBar(nullptr), library(nullptr),
-      lineEnd(QStringLiteral("\r\n")), plans(plans), withDrawNumber(false), periodCount(50)
+      plans(plans), withDrawNumber(false), periodCount(50)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -68,7 +53,7 @@ Dialog_Send::Dialog_Send(const QString& planLetter, const QList<QJsonArray>& pla
 
     applyStyleSheets();
 
-    library = new QLibrary(ExternalPrograms::massTextingLibrary());
+    library = new QLibrary(ExternalPrograms::massTextingLibrary(), this);
     if (library->load()) {
         qCDebug(lcSending) << "++++++++load success+++++++++";
         flushContainter();
@@ -101,10 +86,7 @@ void Dialog_Send::applyStyleSheets()
     ui->lineEdit_plan_name->setStyleSheet(Styles::Send::disabledLineEdit);
 }
 
-Dialog_Send::~Dialog_Send()
-{
-    library->deleteLater();
-}
+Dialog_Send::~Dialog_Send() = default;
 
 void Dialog_Send::setLatestDraw(const QString& draw)
 {
@@ -124,49 +106,14 @@ void Dialog_Send::sendPlans(const QList<QJsonArray>& contents)
 
 void Dialog_Send::composeText(const QList<QJsonArray>& contents)
 {
-    text.clear();
-    for (const QJsonArray& plan : contents)
-        appendPlanText(plan);
-    if (withDrawNumber)
-        text += QStringLiteral("重庆时时彩 第【%1】期 开奖号码【%2】").arg(drawPeriod, drawNumbers) + lineEnd;
-    const QString closingWords = ui->textEdit_end->toPlainText();
-    if (!closingWords.isEmpty())
-        text += closingWords + lineEnd;
-}
-
-void Dialog_Send::appendPlanText(const QJsonArray& plan)
-{
-    text += QStringLiteral("\r\n--------------计划开始----------------\r\n");
     periodCount = ui->lineEdit_send_period->text().toInt(nullptr, 10);
-    // Compared unsigned, so a negative count takes every row.
-    const int rows = int(std::min(unsigned(plan.size()), unsigned(periodCount)));
-    // The service lists rows newest first; a block shows them oldest first.
-    for (int i = rows - 1; i >= 0; --i) {
-        const QJsonObject row = plan.at(i).toObject();
-        const QString payPhase = row.value(QStringLiteral("payPhase")).toString();
-        const QString awardPhase = row.value(QStringLiteral("awardPhase")).toString();
-        QString planNumber = row.value(QStringLiteral("planNumber")).toString();
-        const QString status = statusWord(row.value(QStringLiteral("isWinning")).toString());
-        const QString name =
-            ui->lineEdit_plan_name->text() + row.value(QStringLiteral("planName")).toString();
-
-        // All markers are filled in one step: text from the service that holds "%1" is copied as it
-        // is, never taken for a marker.
-        if (name.contains(QStringLiteral("注"))) {
-            text += QStringLiteral("%1 %2 %3期 %4").arg(payPhase, name, awardPhase, status) + lineEnd;
-            if (!planNumber.isEmpty())
-                text += lineEnd + planNumber + lineEnd + lineEnd;
-        } else {
-            if (!planNumber.isEmpty()) {
-                if (!planNumber.contains(QStringLiteral("10")))
-                    planNumber += QLatin1Char(' ');
-                planNumber = QStringLiteral("【%1】").arg(planNumber);
-            }
-            text += QStringLiteral("%1 %2 %3 %4期 %5").arg(payPhase, name, planNumber, awardPhase, status) +
-                    lineEnd;
-        }
-    }
-    text += QStringLiteral("--------------结束计划----------------\r\n");
+    SendText::Options options;
+    options.rowsPerPlan = periodCount;
+    options.plannerText = ui->lineEdit_plan_name->text();
+    if (withDrawNumber)
+        options.draw = DrawRecord{drawPeriod, drawNumbers};
+    options.closingWords = ui->textEdit_end->toPlainText();
+    text = SendText::compose(contents, options);
 }
 
 bool Dialog_Send::startSender(const QString& format)

@@ -39,10 +39,9 @@ public:
     void setLatestDraw(const QString& draw);
     // Composes the message for the given plan contents and hands it to the message sender.
     void sendPlans(const QList<QJsonArray>& contents);
-    // Composes the message for the given plan contents from the options; composedText() holds it.
+    // Composes the message for the given plan contents from the options (SendText); composedText()
+    // holds it.
     void composeText(const QList<QJsonArray>& contents);
-    // Appends one plan's block of rows to the message.
-    void appendPlanText(const QJsonArray& plan);
     // Writes the send job (ticked target ids, message, format) and starts the message sender.
     // Returns false when the job could not be written; the sender is then not started, so it
     // cannot deliver an earlier job again.
@@ -90,7 +89,6 @@ private:
     QStringList windows;
     QList<QCheckBox*> checkBoxes;
     QString text;
-    QString lineEnd;
     QList<QJsonArray> plans;
     bool withDrawNumber;
     int periodCount;

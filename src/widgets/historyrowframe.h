@@ -5,12 +5,8 @@
 #include <QFrame>
 #include <QPixmap>
 
-// The frame of a history row. Its tint is translucent, so a repaint of a row would repaint all that
-// lies behind it as well: the list, the scroll area and the panel, each with the rounded background
-// the panel's style sheet passes down to them. When the row stands on one solid colour, the frame
-// paints that colour beneath its tint itself and counts as opaque, so a repaint of the history
-// paints its rows and nothing behind them. The tinted backdrop is the same for every row of a tint,
-// so it is painted once and copied.
+// The frame of a history row. It paints the solid colour behind it beneath its translucent tint and
+// counts as opaque, so that repainting the rows does not repaint the list and panels behind them.
 class HistoryRowFrame : public QFrame
 {
     Q_OBJECT

@@ -8,15 +8,8 @@
 
 class QPainter;
 
-// A label of the draw history. Every draw refills the history's labels, and each new text makes the
-// layout ask for the label's size hints, which QLabel computes by laying the text out anew. The
-// history shows few distinct texts (digits, three-digit periods), so the hints are kept per text,
-// font, object name (by which the list's style sheet styles them), own style sheet and alignment and
-// shared by all history labels, whose margin and indent stay at their defaults. For the same reason the texts
-// are painted from laid-out static texts shared by all history labels, so that a repaint after a draw does
-// not shape the digits again, and a label inside a window paints its own background, only where it can be
-// seen: the style sheets of the history give its labels a fully transparent background, which Qt would fill
-// all the same.
+// A label of the draw history, which every draw refills with the same few texts: it shares their size
+// hints and laid-out texts with all history labels instead of working them out anew at each draw.
 class HistoryTextLabel : public QLabel
 {
     Q_OBJECT
@@ -27,9 +20,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Sets the text without asking for a repaint of the label: a history row repaints once after a
-    // refill, so that a draw leaves the window's repaint one region per row to walk, not one per
-    // label of all 50 rows, seen or not.
+    // Sets the text without asking for a repaint: the row repaints as a whole after its refill.
     void setTextUnpainted(const QString& text);
 
     struct Look

@@ -41,18 +41,17 @@ void stretchInto(QPixmap* target, const QPixmap& frame, const QSize& size)
 } // namespace
 
 ImageLabel::ImageLabel(const QString& url, QLabel* parent)
-    : QLabel(parent), url(url), request(ServiceRequest::formRequest()), manager(new QNetworkAccessManager)
+    : QLabel(parent), url(url), request(ServiceRequest::formRequest()),
+      manager(new QNetworkAccessManager(this))
 {
     qCDebug(lcAds) << "000000000000" << url;
     setTextFormat(Qt::PlainText);
-    connect(manager.get(), &QNetworkAccessManager::finished, this, &ImageLabel::requestFinish);
+    connect(manager, &QNetworkAccessManager::finished, this, &ImageLabel::requestFinish);
     const QUrl address = WebLink::fromServiceText(url);
     if (address.isEmpty())
         return;
-    ServiceRequest::getPicture(manager.get(), request, address);
+    ServiceRequest::getPicture(manager, request, address);
 }
-
-ImageLabel::~ImageLabel() = default;
 
 void ImageLabel::requestFinish(QNetworkReply* reply)
 {

@@ -6,8 +6,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <memory>
-
 class QMovie;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -23,7 +21,6 @@ class ImageLabel : public QLabel
     Q_OBJECT
 public:
     explicit ImageLabel(const QString& url, QLabel* parent = nullptr);
-    ~ImageLabel() override;
 
 signals:
     // The download has been handled, whether or not it gave an image.
@@ -48,7 +45,7 @@ private:
 
     QString url;
     QNetworkRequest request;
-    std::unique_ptr<QNetworkAccessManager> manager;
+    QNetworkAccessManager* manager;
     QPixmap pixmap;
     // Set while the movie is paused because no part of the label was on screen.
     bool pausedWhileHidden = false;

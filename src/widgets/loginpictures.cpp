@@ -1,7 +1,5 @@
 #include "widgets/loginpictures.h"
 
-#include "platform/imagememory.h"
-
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
@@ -62,8 +60,8 @@ protected:
             QImageReader reader(QString::fromLatin1(picture.path), picture.format);
             // Only the reader of the named format: asking every plugin would load them all.
             reader.setAutoDetectImageFormat(false);
-            QImage image = ImageMemory::newImage(reader.size(), reader.imageFormat());
-            if (reader.read(&image))
+            QImage image = reader.read();
+            if (!image.isNull())
                 images.append({reader.fileName(), std::move(image)});
         }
     }
@@ -87,14 +85,6 @@ LoginPictures::~LoginPictures()
         current = nullptr;
     if (m_decoder)
         m_decoder->wait();
-}
-
-QStringList LoginPictures::paths()
-{
-    QStringList paths;
-    for (const Picture& picture : kPictures)
-        paths << QString::fromLatin1(picture.path);
-    return paths;
 }
 
 void LoginPictures::install()

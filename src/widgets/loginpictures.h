@@ -2,16 +2,11 @@
 #define LOGINPICTURES_H
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
-// The pictures the login window's style sheets name, the largest of them its 1280 x 748 backdrop.
-// A LoginPictures decodes them on a second thread from its construction, while the GUI thread sets
-// up the application and loads the fonts; the login window then hands them to the pixmap cache
-// under the keys by which its style sheets' url() look the files up, so the sheets find them
-// decoded. Each is read in its known format, which leaves the image plugins for other formats
-// unloaded. A picture not decoded ahead is decoded by the style sheet itself, as it always may be.
+// The pictures the login window's style sheets name, decoded on a second thread while start-up goes
+// on and put in the pixmap cache where the sheets look them up, rather than by the sheets themselves.
 class LoginPictures
 {
 public:
@@ -19,8 +14,6 @@ public:
     ~LoginPictures();
     LoginPictures(const LoginPictures&) = delete;
     LoginPictures& operator=(const LoginPictures&) = delete;
-
-    static QStringList paths();
 
     // Waits for the pictures the living LoginPictures decodes, if any, and puts them in the pixmap
     // cache. GUI thread only; the next call finds nothing left to install.

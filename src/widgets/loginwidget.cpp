@@ -5,11 +5,9 @@
 #include "globalvariable.h"
 #include "logging.h"
 #include "mainwindow.h"
-#include "network/networksessions.h"
 #include "network/servicerequest.h"
 #include "platform/externalprograms.h"
 #include "styles.h"
-#include "widgets/deferredpolish.h"
 #include "widgets/loginpictures.h"
 #include "widgets/messagebox.h"
 #include "widgets/rememberedcredentials.h"
@@ -54,7 +52,6 @@ LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWid
     m_registerMode = false;
     m_autoLogin = false;
     initStyle();
-    m_changePanelPolish = new DeferredPolish(ui->widget_changed);
     loadSettings();
 }
 
@@ -87,8 +84,7 @@ void LoginWidget::initStyle()
 QNetworkAccessManager* LoginWidget::newAccessManager(const char* replySlot)
 {
     // Each reply releases its own manager; one whose reply is still due when the window goes is
-    // released with the window. The login makes the client's first manager.
-    NetworkSessions::startWithoutPlugins();
+    // released with the window.
     m_manager = new QNetworkAccessManager(this);
     connect(m_manager, SIGNAL(finished(QNetworkReply*)), this, replySlot);
     return m_manager;
@@ -160,7 +156,6 @@ void LoginWidget::openChangePanel(const QString& title, bool registerMode)
 {
     clearChangeFields();
     ui->widget_login->hide();
-    m_changePanelPolish->release();
     ui->widget_changed->show();
     ui->label_title->setText(title);
     m_registerMode = registerMode;

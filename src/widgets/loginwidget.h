@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class DeferredPolish;
 class MainWindow;
 class QJsonObject;
 class QNetworkAccessManager;
@@ -90,8 +89,6 @@ private:
     QTimer* m_autoLoginTimer = nullptr;
     double m_version = 1.09;
     QString m_backgroundStyle;
-    // The change panel is polished when it is first opened, not with the window.
-    DeferredPolish* m_changePanelPolish = nullptr;
 };
 
 #endif // LOGINWIDGET_H

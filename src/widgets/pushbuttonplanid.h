@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QString>
 
-#include <memory>
-
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -18,7 +16,6 @@ class PushButtonPlanId : public QPushButton
     Q_OBJECT
 public:
     explicit PushButtonPlanId(const QString& planName, const QString& planId, QWidget* parent = nullptr);
-    ~PushButtonPlanId() override;
 
     void setRequestParams(const QString& userId, const QString& planLetter, const QString& periodCount);
     void requestPlanMsg();
@@ -28,8 +25,7 @@ public:
     // and announces the new text.
     void composePlanText(const QJsonArray& planContent);
 
-    // The text block of a plan content (rows newest first), running from the oldest row down to the
-    // newest.
+    // The plan text of a plan content (rows newest first), as PlanText composes it.
     static QString composeText(const QJsonArray& planContent);
 
     bool isPressed() const { return m_pressed; }
@@ -53,7 +49,7 @@ private:
     bool m_pressed = false;
     QString m_planText;
     QJsonArray m_planContent;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    QNetworkAccessManager* m_manager;
     QNetworkRequest m_request;
     QString m_userId;
     QString m_planId;
