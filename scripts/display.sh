@@ -1,15 +1,17 @@
 # shellcheck shell=bash
 # Sourced by the scripts that need an X display they do not show: start_virtual_display LOG starts
-# Xvfb on the first free display number and exports DISPLAY; stop_virtual_display ends it.
+# Xvfb on the first free display number and exports DISPLAY (a screen of 1600 x 900 pixels, or the
+# size given as a second argument, WIDTHxHEIGHT) of 96 dots per inch, the scale of 100 %;
+# stop_virtual_display ends it.
 xvfb_pid=
 
 start_virtual_display() {
-  local log=$1 number=99 tries
+  local log=$1 size=${2:-1600x900} number=99 tries
   while :; do
     while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
       number=$((number + 1))
     done
-    Xvfb ":$number" -screen 0 1600x900x24 -nolisten tcp >"$log" 2>&1 &
+    Xvfb ":$number" -screen 0 "${size}x24" -dpi 96 -nolisten tcp >"$log" 2>&1 &
     xvfb_pid=$!
     tries=0
     until [ -e "/tmp/.X11-unix/X$number" ] || ! kill -0 "$xvfb_pid" 2>/dev/null || [ $tries -ge 100 ]; do
