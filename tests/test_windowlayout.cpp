@@ -2,6 +2,7 @@
 // whole text, with the fonts and style of the platform it runs on: scripts/test runs this test at
 // 100 % on Linux, scripts/test-windows with the windows platform under Wine at every scale Windows
 // offers (QUENFOLD_DISPLAY_SCALE names the one of the run, in percent; 100 when unset).
+#include "advertisementfixture.h"
 #include "deployment.h"
 #include "displayscaling.h"
 #include "groupsending.h"
@@ -10,6 +11,7 @@
 #include "testsupport.h"
 #include "widgets/dialog_period.h"
 #include "widgets/dialog_send.h"
+#include "widgets/imagelabel.h"
 #include "widgets/loginwidget.h"
 #include "widgets/messagebox.h"
 
@@ -146,6 +148,7 @@ private slots:
     void isScaledAndShowsWholeTexts();
     void statusLineShowsTheWholeSiteLink();
     void messageBoxShowsWholeTexts();
+    void advertisementKeepsTheScreensPixels();
 
 private:
     std::unique_ptr<ScriptedService> m_service;
@@ -251,6 +254,25 @@ void TestWindowLayout::messageBoxShowsWholeTexts()
     });
     MessageBox::information(nullptr, QStringLiteral("错误"), QStringLiteral("用户名或密码错误，请重新输入"));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
+
+void TestWindowLayout::advertisementKeepsTheScreensPixels()
+{
+    // Twice the label's size: shrunk to the label's own pixels first, it would be stretched again
+    // on a scaled screen and blurred.
+    const QSize size(628, 160);
+    m_service->setReply(QStringLiteral("/img/ad.png"), ImageBytes::png(size * 2, Qt::red, Qt::blue), 200,
+                        "image/png");
+    ImageLabel label(QStringLiteral("http://%1:8888/img/ad.png").arg(kHost));
+    QSignalSpy finished(&label, &ImageLabel::downloadFinished);
+    label.setFixedSize(size);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label, 20000));
+    QVERIFY(!finished.isEmpty() || finished.wait(10000));
+
+    const QPixmap shown = static_cast<const QLabel&>(label).pixmap(Qt::ReturnByValue);
+    QCOMPARE(shown.size(), size * displayScale());
+    QCOMPARE(shown.devicePixelRatio(), displayScale());
 }
 
 QTEST_MAIN(TestWindowLayout)
