@@ -157,10 +157,11 @@ private:
 
 void TestWindowLayout::initTestCase()
 {
-    // The service answers nothing: the windows show their texts as they are built.
+    // The service answers only what a test gives it: the windows show their texts as they are built.
     TestSupport::useService(kHost);
     m_service = std::make_unique<ScriptedService>(kHost);
     QVERIFY(m_service->isListening());
+    // The main window's status line links to a site address of 40 characters.
     const TestSupport::WorkingDirectory deploymentFolder;
     {
         QSettings ini(QStringLiteral("deployment.ini"), QSettings::IniFormat);
