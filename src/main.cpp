@@ -1,4 +1,5 @@
 #include "clientstartup.h"
+#include "displayscaling.h"
 #include "singleclient.h"
 #include "widgets/loginwidget.h"
 
@@ -7,7 +8,9 @@
 
 int main(int argc, char* argv[])
 {
+    DisplayScaling::prepare();
     QApplication a(argc, argv);
+    DisplayScaling::keepToThisProcess();
     const SingleClient singleClient(QDir::currentPath());
     if (!singleClient.isFirst())
         return 0;

@@ -117,6 +117,14 @@ void TestResources::images_loadWithTheirSizes()
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), size);
     QCOMPARE(image.hasAlphaChannel(), hasAlpha);
+    // Every icon has a variant of twice its size for scaled screens; the backdrop and the mask have none.
+    const QString doubled = QString(path).replace(QLatin1String(".png"), QLatin1String("@2x.png"));
+    if (path == QLatin1String(":/images/background.png") ||
+        path == QLatin1String(":/images/image_mask.png")) {
+        QVERIFY(!QFile::exists(doubled));
+        return;
+    }
+    QCOMPARE(QImage(doubled).size(), size * 2);
 }
 
 void TestResources::scrollBarArrows_areNotEmbedded()

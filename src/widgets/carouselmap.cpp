@@ -13,6 +13,8 @@
 
 namespace {
 
+// Multiples of 4: at 125 % and 175 % as at the whole scales, every page is a whole number of the
+// screen's pixels wide and high, so the pages of the strip meet without a seam or overlap.
 const int pageWidth = 628;
 const int pageHeight = 160;
 

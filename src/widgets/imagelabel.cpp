@@ -18,10 +18,16 @@ namespace {
 // The movie reader is named its format, so that it asks no other image plugin.
 const QByteArray gifFormat("gif");
 
+// The label's size in the screen's pixels: a picture stretched to it stays sharp on a scaled screen.
+QSize devicePixels(const QWidget& widget)
+{
+    return widget.size() * widget.devicePixelRatioF();
+}
+
 // Stretches the frame smoothly over target, whose pixmap is reused from frame to frame: the movie's
 // frames are decoded at their own size, and the painter's scaling costs a fraction of the image
-// reader's.
-void stretchInto(QPixmap* target, const QPixmap& frame, const QSize& size)
+// reader's. size is in the screen's pixels, of which the screen has ratio to each of the label's.
+void stretchInto(QPixmap* target, const QPixmap& frame, const QSize& size, qreal ratio)
 {
     if (frame.isNull() || size.isEmpty()) {
         *target = QPixmap();
@@ -32,10 +38,13 @@ void stretchInto(QPixmap* target, const QPixmap& frame, const QSize& size)
         if (frame.hasAlphaChannel())
             target->fill(Qt::transparent);
     }
+    target->setDevicePixelRatio(1);
     QPainter painter(target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target->rect(), frame);
+    painter.end();
+    target->setDevicePixelRatio(ratio);
 }
 
 } // namespace
@@ -66,11 +75,13 @@ void ImageLabel::requestFinish(QNetworkReply* reply)
 
 void ImageLabel::showStill(const QByteArray& body)
 {
-    const QImage image = PictureDecode::decodeStill(body, size());
+    const QImage image = PictureDecode::decodeStill(body, devicePixels(*this));
     if (image.isNull())
         return;
     pixmap = QPixmap::fromImage(image);
-    setPixmap(pixmap.scaled(width(), height(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    QPixmap shown = pixmap.scaled(devicePixels(*this), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    shown.setDevicePixelRatio(devicePixelRatioF());
+    setPixmap(shown);
     updateOpaqueness();
 }
 
@@ -138,8 +149,8 @@ void ImageLabel::paintEvent(QPaintEvent* event)
         movie()->setPaused(false);
     }
     const int frame = movie()->currentFrameNumber();
-    if (stretchedFrame.size() != size() || stretchedFrameNumber != frame) {
-        stretchInto(&stretchedFrame, movie()->currentPixmap(), size());
+    if (stretchedFrame.size() != devicePixels(*this) || stretchedFrameNumber != frame) {
+        stretchInto(&stretchedFrame, movie()->currentPixmap(), devicePixels(*this), devicePixelRatioF());
         stretchedFrameNumber = frame;
     }
     drawImage(stretchedFrame);
@@ -166,7 +177,7 @@ void ImageLabel::resizeEvent(QResizeEvent* event)
 void ImageLabel::updateOpaqueness()
 {
     const QPixmap shown = movie() ? movie()->currentPixmap() : QLabel::pixmap(Qt::ReturnByValue);
-    const bool covered = !shown.isNull() && !shown.hasAlphaChannel() && (movie() || shown.size() == size()) &&
-                         contentsRect() == rect();
+    const bool covered = !shown.isNull() && !shown.hasAlphaChannel() &&
+                         (movie() || shown.size() == devicePixels(*this)) && contentsRect() == rect();
     setAttribute(Qt::WA_OpaquePaintEvent, covered);
 }

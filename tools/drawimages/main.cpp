@@ -30,14 +30,28 @@ QImage blank(int width, int height)
     return image;
 }
 
-// Runs draw on a smooth painter over a fresh transparent picture.
-QImage painted(int width, int height, const std::function<void(QPainter&)>& draw)
+// A picture drawn in the coordinates of its size at 100 %, which can be rendered at any whole scale.
+struct Drawing
 {
-    QImage image = blank(width, height);
+    int width;
+    int height;
+    std::function<void(QPainter&)> draw;
+};
+
+// Runs the drawing on a smooth painter over a fresh transparent picture scale times its size.
+QImage rendered(const Drawing& drawing, int scale)
+{
+    QImage image = blank(drawing.width * scale, drawing.height * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
+    p.scale(scale, scale);
+    drawing.draw(p);
     return image;
+}
+
+QImage painted(int width, int height, const std::function<void(QPainter&)>& draw)
+{
+    return rendered({width, height, draw}, 1);
 }
 
 QPen roundPen(const QColor& colour, qreal width)
@@ -107,225 +121,225 @@ QImage imageMask()
     return image;
 }
 
-QImage minimiseButton(bool resting)
+Drawing minimiseButton(bool resting)
 {
-    return painted(22, 22, [resting](QPainter& p) {
-        if (!resting) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 40));
-            p.drawRoundedRect(QRectF(0, 0, 22, 22), 4, 4);
-        }
-        p.setPen(roundPen(resting ? QColor(120, 120, 120) : grey, 2));
-        p.drawLine(QPointF(6, 15), QPointF(16, 15));
-    });
+    return {22, 22, [resting](QPainter& p) {
+                if (!resting) {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(QColor(0, 0, 0, 40));
+                    p.drawRoundedRect(QRectF(0, 0, 22, 22), 4, 4);
+                }
+                p.setPen(roundPen(resting ? QColor(120, 120, 120) : grey, 2));
+                p.drawLine(QPointF(6, 15), QPointF(16, 15));
+            }};
 }
 
-QImage closeButton(bool resting)
+Drawing closeButton(bool resting)
 {
-    return painted(22, 22, [resting](QPainter& p) {
-        if (!resting) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(232, 17, 35));
-            p.drawRoundedRect(QRectF(0, 0, 22, 22), 4, 4);
-        }
-        p.setPen(roundPen(resting ? QColor(120, 120, 120) : white, 2));
-        p.drawLine(QPointF(6.5, 6.5), QPointF(15.5, 15.5));
-        p.drawLine(QPointF(15.5, 6.5), QPointF(6.5, 15.5));
-    });
+    return {22, 22, [resting](QPainter& p) {
+                if (!resting) {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(QColor(232, 17, 35));
+                    p.drawRoundedRect(QRectF(0, 0, 22, 22), 4, 4);
+                }
+                p.setPen(roundPen(resting ? QColor(120, 120, 120) : white, 2));
+                p.drawLine(QPointF(6.5, 6.5), QPointF(15.5, 15.5));
+                p.drawLine(QPointF(15.5, 6.5), QPointF(6.5, 15.5));
+            }};
 }
 
-QImage numberBall()
+Drawing numberBall()
 {
-    return painted(46, 46, [](QPainter& p) {
-        QRadialGradient ball(QPointF(17, 15), 30);
-        ball.setColorAt(0.0, QColor(255, 120, 110));
-        ball.setColorAt(0.6, QColor(218, 30, 30));
-        ball.setColorAt(1.0, QColor(150, 10, 10));
-        p.setPen(Qt::NoPen);
-        p.setBrush(ball);
-        p.drawEllipse(QRectF(1, 1, 44, 44));
-    });
+    return {46, 46, [](QPainter& p) {
+                QRadialGradient ball(QPointF(17, 15), 30);
+                ball.setColorAt(0.0, QColor(255, 120, 110));
+                ball.setColorAt(0.6, QColor(218, 30, 30));
+                ball.setColorAt(1.0, QColor(150, 10, 10));
+                p.setPen(Qt::NoPen);
+                p.setBrush(ball);
+                p.drawEllipse(QRectF(1, 1, 44, 44));
+            }};
 }
 
-QImage checkbox(bool checked)
+Drawing checkbox(bool checked)
 {
-    return painted(16, 16, [checked](QPainter& p) {
-        p.setPen(QPen(checked ? orange : QColor(181, 181, 181), 1));
-        p.setBrush(checked ? orange : white);
-        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-        if (checked) {
-            p.setPen(roundPen(white, 2));
-            p.drawPolyline(QPolygonF({QPointF(4, 8.5), QPointF(7, 11.5), QPointF(12, 5)}));
-        }
-    });
+    return {16, 16, [checked](QPainter& p) {
+                p.setPen(QPen(checked ? orange : QColor(181, 181, 181), 1));
+                p.setBrush(checked ? orange : white);
+                p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+                if (checked) {
+                    p.setPen(roundPen(white, 2));
+                    p.drawPolyline(QPolygonF({QPointF(4, 8.5), QPointF(7, 11.5), QPointF(12, 5)}));
+                }
+            }};
 }
 
-QImage refresh(bool hover)
+Drawing refresh(bool hover)
 {
-    return painted(24, 24, [hover](QPainter& p) {
-        const QColor colour = hover ? QColor(99, 149, 244) : QColor(120, 120, 120);
-        p.setPen(roundPen(colour, 2.5));
-        p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 290 * 16);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colour);
-        p.drawPolygon(QPolygonF({QPointF(13, 1), QPointF(19, 5), QPointF(13, 9)}));
-    });
+    return {24, 24, [hover](QPainter& p) {
+                const QColor colour = hover ? QColor(99, 149, 244) : QColor(120, 120, 120);
+                p.setPen(roundPen(colour, 2.5));
+                p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 290 * 16);
+                p.setPen(Qt::NoPen);
+                p.setBrush(colour);
+                p.drawPolygon(QPolygonF({QPointF(13, 1), QPointF(19, 5), QPointF(13, 9)}));
+            }};
 }
 
-QImage account()
+Drawing account()
 {
-    return painted(18, 22, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(grey);
-        p.drawEllipse(QRectF(5, 2, 8, 8));
-        p.drawRoundedRect(QRectF(1, 12, 16, 9), 5, 5);
-    });
+    return {18, 22, [](QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(grey);
+                p.drawEllipse(QRectF(5, 2, 8, 8));
+                p.drawRoundedRect(QRectF(1, 12, 16, 9), 5, 5);
+            }};
 }
 
-QImage password()
+Drawing password()
 {
-    return painted(18, 22, [](QPainter& p) {
-        p.setPen(roundPen(grey, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(4, 2, 10, 12), 0, 180 * 16);
-        p.drawLine(QPointF(4, 8), QPointF(4, 10));
-        p.drawLine(QPointF(14, 8), QPointF(14, 10));
-        p.setPen(Qt::NoPen);
-        p.setBrush(grey);
-        p.drawRoundedRect(QRectF(1, 10, 16, 11), 2, 2);
-        p.setBrush(white);
-        p.drawEllipse(QRectF(7.5, 13, 3, 3));
-        p.drawRect(QRectF(8.5, 15, 1, 3));
-    });
+    return {18, 22, [](QPainter& p) {
+                p.setPen(roundPen(grey, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(QRectF(4, 2, 10, 12), 0, 180 * 16);
+                p.drawLine(QPointF(4, 8), QPointF(4, 10));
+                p.drawLine(QPointF(14, 8), QPointF(14, 10));
+                p.setPen(Qt::NoPen);
+                p.setBrush(grey);
+                p.drawRoundedRect(QRectF(1, 10, 16, 11), 2, 2);
+                p.setBrush(white);
+                p.drawEllipse(QRectF(7.5, 13, 3, 3));
+                p.drawRect(QRectF(8.5, 15, 1, 3));
+            }};
 }
 
-QImage qq()
+Drawing qq()
 {
-    return painted(24, 24, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(30, 30, 30));
-        p.drawEllipse(QRectF(5, 1, 14, 21));
-        p.setBrush(white);
-        p.drawEllipse(QRectF(8, 9, 8, 11));
-        p.drawEllipse(QRectF(8, 4, 3, 4));
-        p.drawEllipse(QRectF(13, 4, 3, 4));
-        p.setBrush(orange);
-        p.drawEllipse(QRectF(10, 7.5, 4, 2.5));
-        p.drawEllipse(QRectF(5, 20, 6, 3));
-        p.drawEllipse(QRectF(13, 20, 6, 3));
-        p.setBrush(QColor(218, 30, 30));
-        p.drawRect(QRectF(7, 11, 10, 2));
-    });
+    return {24, 24, [](QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(30, 30, 30));
+                p.drawEllipse(QRectF(5, 1, 14, 21));
+                p.setBrush(white);
+                p.drawEllipse(QRectF(8, 9, 8, 11));
+                p.drawEllipse(QRectF(8, 4, 3, 4));
+                p.drawEllipse(QRectF(13, 4, 3, 4));
+                p.setBrush(orange);
+                p.drawEllipse(QRectF(10, 7.5, 4, 2.5));
+                p.drawEllipse(QRectF(5, 20, 6, 3));
+                p.drawEllipse(QRectF(13, 20, 6, 3));
+                p.setBrush(QColor(218, 30, 30));
+                p.drawRect(QRectF(7, 11, 10, 2));
+            }};
 }
 
-QImage period()
+Drawing period()
 {
-    return painted(20, 18, [](QPainter& p) {
-        p.setPen(roundPen(white, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(1.5, 3, 17, 14), 2, 2);
-        p.drawLine(QPointF(1.5, 7), QPointF(18.5, 7));
-        p.drawLine(QPointF(6, 1), QPointF(6, 4));
-        p.drawLine(QPointF(14, 1), QPointF(14, 4));
-        p.setPen(Qt::NoPen);
-        p.setBrush(white);
-        for (int row = 0; row < 2; ++row)
-            for (int column = 0; column < 3; ++column)
-                p.drawRect(QRectF(4.5 + column * 4, 9.5 + row * 3.5, 2.5, 2));
-    });
+    return {20, 18, [](QPainter& p) {
+                p.setPen(roundPen(white, 1.5));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(QRectF(1.5, 3, 17, 14), 2, 2);
+                p.drawLine(QPointF(1.5, 7), QPointF(18.5, 7));
+                p.drawLine(QPointF(6, 1), QPointF(6, 4));
+                p.drawLine(QPointF(14, 1), QPointF(14, 4));
+                p.setPen(Qt::NoPen);
+                p.setBrush(white);
+                for (int row = 0; row < 2; ++row)
+                    for (int column = 0; column < 3; ++column)
+                        p.drawRect(QRectF(4.5 + column * 4, 9.5 + row * 3.5, 2.5, 2));
+            }};
 }
 
-QImage send()
+Drawing send()
 {
-    return painted(22, 16, [](QPainter& p) {
-        p.setPen(roundPen(white, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolygon(QPolygonF({QPointF(1, 7), QPointF(21, 1), QPointF(15, 15)}));
-        p.drawLine(QPointF(21, 1), QPointF(9, 10));
-        p.drawPolyline(QPolygonF({QPointF(9, 10), QPointF(9, 15), QPointF(12, 12)}));
-    });
+    return {22, 16, [](QPainter& p) {
+                p.setPen(roundPen(white, 1.5));
+                p.setBrush(Qt::NoBrush);
+                p.drawPolygon(QPolygonF({QPointF(1, 7), QPointF(21, 1), QPointF(15, 15)}));
+                p.drawLine(QPointF(21, 1), QPointF(9, 10));
+                p.drawPolyline(QPolygonF({QPointF(9, 10), QPointF(9, 15), QPointF(12, 12)}));
+            }};
 }
 
-QImage copy()
+Drawing copy()
 {
-    return painted(22, 16, [](QPainter& p) {
-        p.setPen(roundPen(white, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(4, 1, 11, 11), 1.5, 1.5);
-        p.setBrush(QColor(255, 255, 255, 90));
-        p.drawRoundedRect(QRectF(8, 4, 11, 11), 1.5, 1.5);
-    });
+    return {22, 16, [](QPainter& p) {
+                p.setPen(roundPen(white, 1.5));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(QRectF(4, 1, 11, 11), 1.5, 1.5);
+                p.setBrush(QColor(255, 255, 255, 90));
+                p.drawRoundedRect(QRectF(8, 4, 11, 11), 1.5, 1.5);
+            }};
 }
 
-QImage planType()
+Drawing planType()
 {
-    return painted(26, 26, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(white);
-        for (int row = 0; row < 2; ++row)
-            for (int column = 0; column < 2; ++column)
-                p.drawRoundedRect(QRectF(2 + column * 12, 2 + row * 12, 10, 10), 2.5, 2.5);
-    });
+    return {26, 26, [](QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(white);
+                for (int row = 0; row < 2; ++row)
+                    for (int column = 0; column < 2; ++column)
+                        p.drawRoundedRect(QRectF(2 + column * 12, 2 + row * 12, 10, 10), 2.5, 2.5);
+            }};
 }
 
-QImage openCode()
+Drawing openCode()
 {
-    return painted(24, 24, [](QPainter& p) {
-        p.setPen(roundPen(white, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(2, 2, 20, 20));
-        p.drawPolyline(QPolygonF({QPointF(12, 6), QPointF(12, 12), QPointF(16, 15)}));
-    });
+    return {24, 24, [](QPainter& p) {
+                p.setPen(roundPen(white, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(QRectF(2, 2, 20, 20));
+                p.drawPolyline(QPolygonF({QPointF(12, 6), QPointF(12, 12), QPointF(16, 15)}));
+            }};
 }
 
-QImage lotteryLogo()
+Drawing lotteryLogo()
 {
-    return painted(78, 76, [](QPainter& p) {
-        QLinearGradient badge(0, 0, 0, 76);
-        badge.setColorAt(0.0, QColor(255, 196, 60));
-        badge.setColorAt(1.0, QColor(238, 120, 20));
-        p.setPen(QPen(white, 3));
-        p.setBrush(badge);
-        p.drawEllipse(QRectF(3, 2, 72, 72));
-        // Five draw balls in an arc, one per drawn number.
-        const QColor balls[] = {QColor(218, 30, 30), QColor(40, 120, 220), QColor(40, 170, 80),
-                                QColor(218, 30, 30), QColor(40, 120, 220)};
-        for (int i = 0; i < 5; ++i) {
-            const qreal x = 12 + i * 11;
-            const qreal y = 30 + (i == 0 || i == 4 ? 4 : (i == 2 ? -4 : 0));
-            p.setPen(QPen(white, 1.5));
-            p.setBrush(balls[i]);
-            p.drawEllipse(QRectF(x, y, 10, 10));
-        }
-        p.setPen(roundPen(white, 3));
-        p.drawLine(QPointF(22, 56), QPointF(56, 56));
-    });
+    return {78, 76, [](QPainter& p) {
+                QLinearGradient badge(0, 0, 0, 76);
+                badge.setColorAt(0.0, QColor(255, 196, 60));
+                badge.setColorAt(1.0, QColor(238, 120, 20));
+                p.setPen(QPen(white, 3));
+                p.setBrush(badge);
+                p.drawEllipse(QRectF(3, 2, 72, 72));
+                // Five draw balls in an arc, one per drawn number.
+                const QColor balls[] = {QColor(218, 30, 30), QColor(40, 120, 220), QColor(40, 170, 80),
+                                        QColor(218, 30, 30), QColor(40, 120, 220)};
+                for (int i = 0; i < 5; ++i) {
+                    const qreal x = 12 + i * 11;
+                    const qreal y = 30 + (i == 0 || i == 4 ? 4 : (i == 2 ? -4 : 0));
+                    p.setPen(QPen(white, 1.5));
+                    p.setBrush(balls[i]);
+                    p.drawEllipse(QRectF(x, y, 10, 10));
+                }
+                p.setPen(roundPen(white, 3));
+                p.drawLine(QPointF(22, 56), QPointF(56, 56));
+            }};
 }
 
-QImage content()
+Drawing content()
 {
-    return painted(21, 22, [](QPainter& p) {
-        p.setPen(roundPen(white, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolygon(
-            QPolygonF({QPointF(2, 1), QPointF(14, 1), QPointF(19, 6), QPointF(19, 21), QPointF(2, 21)}));
-        for (int line = 0; line < 3; ++line)
-            p.drawLine(QPointF(6, 9 + line * 4), QPointF(15, 9 + line * 4));
-    });
+    return {21, 22, [](QPainter& p) {
+                p.setPen(roundPen(white, 1.5));
+                p.setBrush(Qt::NoBrush);
+                p.drawPolygon(QPolygonF(
+                    {QPointF(2, 1), QPointF(14, 1), QPointF(19, 6), QPointF(19, 21), QPointF(2, 21)}));
+                for (int line = 0; line < 3; ++line)
+                    p.drawLine(QPointF(6, 9 + line * 4), QPointF(15, 9 + line * 4));
+            }};
 }
 
-QImage notice()
+Drawing notice()
 {
-    return painted(22, 22, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(white);
-        p.drawPolygon(QPolygonF(
-            {QPointF(2, 8), QPointF(7, 8), QPointF(13, 3), QPointF(13, 19), QPointF(7, 14), QPointF(2, 14)}));
-        p.setPen(roundPen(white, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(11, 6, 7, 10), -60 * 16, 120 * 16);
-        p.drawArc(QRectF(11, 3, 10, 16), -60 * 16, 120 * 16);
-    });
+    return {22, 22, [](QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(white);
+                p.drawPolygon(QPolygonF({QPointF(2, 8), QPointF(7, 8), QPointF(13, 3), QPointF(13, 19),
+                                         QPointF(7, 14), QPointF(2, 14)}));
+                p.setPen(roundPen(white, 1.5));
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(QRectF(11, 6, 7, 10), -60 * 16, 120 * 16);
+                p.drawArc(QRectF(11, 3, 10, 16), -60 * 16, 120 * 16);
+            }};
 }
 
 QImage windowIcon()
@@ -386,37 +400,53 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
+    // The backdrop, a smooth gradient, looks the same stretched; the mask is a shape, not a picture.
     const std::vector<std::pair<const char*, std::function<QImage()>>> pictures = {
         {"background.jpg", background},
         {"image_mask.png", imageMask},
-        {"min.png", [] { return minimiseButton(false); }},
-        {"min_press.png", [] { return minimiseButton(true); }},
-        {"close.png", [] { return closeButton(false); }},
-        {"close_press.png", [] { return closeButton(true); }},
-        {"num_background.png", numberBall},
-        {"checkbox.png", [] { return checkbox(false); }},
-        {"checkbox_checked.png", [] { return checkbox(true); }},
-        {"flush.png", [] { return refresh(false); }},
-        {"flushhover.png", [] { return refresh(true); }},
-        {"account.png", account},
-        {"passwd.png", password},
-        {"QQ.png", qq},
-        {"period.png", period},
-        {"send.png", send},
-        {"copy.png", copy},
-        {"type.png", planType},
-        {"open_code.png", openCode},
-        {"logo_type_cqssc.png", lotteryLogo},
-        {"containt.png", content},
-        {"notice.png", notice},
+    };
+    // The icons come also at twice their size (name@2x.png), which Qt's style sheets take on screens
+    // scaled above 100 %, so that they stay sharp up to 200 %.
+    const std::vector<std::pair<const char*, std::function<Drawing()>>> drawings = {
+        {"min", [] { return minimiseButton(false); }},
+        {"min_press", [] { return minimiseButton(true); }},
+        {"close", [] { return closeButton(false); }},
+        {"close_press", [] { return closeButton(true); }},
+        {"num_background", numberBall},
+        {"checkbox", [] { return checkbox(false); }},
+        {"checkbox_checked", [] { return checkbox(true); }},
+        {"flush", [] { return refresh(false); }},
+        {"flushhover", [] { return refresh(true); }},
+        {"account", account},
+        {"passwd", password},
+        {"QQ", qq},
+        {"period", period},
+        {"send", send},
+        {"copy", copy},
+        {"type", planType},
+        {"open_code", openCode},
+        {"logo_type_cqssc", lotteryLogo},
+        {"containt", content},
+        {"notice", notice},
+    };
+    const auto write = [&folder](const QString& name, const QImage& image) {
+        const QString path = folder.filePath(name);
+        const bool jpeg = path.endsWith(QLatin1String(".jpg"));
+        if (image.save(path, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1))
+            return true;
+        QTextStream(stderr) << "cannot write " << path << '\n';
+        return false;
     };
     for (const auto& [name, draw] : pictures) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        const bool jpeg = path.endsWith(QLatin1String(".jpg"));
-        if (!draw().save(path, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1)) {
-            QTextStream(stderr) << "cannot write " << path << '\n';
+        if (!write(QString::fromLatin1(name), draw()))
             return 1;
-        }
+    }
+    for (const auto& [name, draw] : drawings) {
+        const Drawing drawing = draw();
+        const QString base = QString::fromLatin1(name);
+        if (!write(base + QStringLiteral(".png"), rendered(drawing, 1)) ||
+            !write(base + QStringLiteral("@2x.png"), rendered(drawing, 2)))
+            return 1;
     }
     const QString iconPath = folder.filePath(QStringLiteral("logo48.ico"));
     if (!writeIcon(windowIcon(), iconPath)) {
