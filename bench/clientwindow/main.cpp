@@ -9,6 +9,7 @@
 //
 // Either way it then runs until it is ended, so that the parent can read its peak memory.
 #include "clientstartup.h"
+#include "displayscaling.h"
 #include "exposurereport.h"
 #include "mainwindow.h"
 #include "singleclient.h"
@@ -70,7 +71,9 @@ bool logIn(LoginWidget* login, const QString& accountFile)
 
 int main(int argc, char* argv[])
 {
+    DisplayScaling::prepare();
     QApplication a(argc, argv);
+    DisplayScaling::keepToThisProcess();
     const SingleClient singleClient(QDir::currentPath());
     if (!singleClient.isFirst())
         return 0;
