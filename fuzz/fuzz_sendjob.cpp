@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             expectedIds.append(fields.at(1));
     }
 
-    dialog->startSender(QStringLiteral("text"));
+    FuzzSupport::check(dialog->writeSendJob(QStringLiteral("text")), "the send job is written");
 
     // Ids cannot hold "," (the library's separator), so the written list splits back into them.
     QString ids = QString::fromUtf8(sendJobValue(QStringLiteral("IDS")));
