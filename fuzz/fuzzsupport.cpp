@@ -4,6 +4,7 @@
 #include "platform/dataprotection.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,18 @@ void useSeedKey()
         key[i] = char(i);
     check(file.write(key) == key.size(), "the key is written");
     check(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner), "the key is private");
+}
+
+void writeSettingsFile(const QString& fileName, const QByteArray& content)
+{
+    static qint64 writes = 0;
+    QFile file(fileName);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "a settings file can be written");
+    check(file.write(content) == content.size(), "a settings file is written");
+    check(file.flush(), "a settings file is flushed");
+    check(
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(++writes, Qt::UTC), QFileDevice::FileModificationTime),
+        "a settings file gets a new time");
 }
 
 QByteArray bytes(const uint8_t* data, size_t size)

@@ -39,6 +39,10 @@ private:
     QString m_previous;
 };
 
+// Writes content to the file fileName of the working directory. Each write gives the file a new
+// time, since QSettings reads a file it has read before again only when its size or time changed.
+void writeSettingsFile(const QString& fileName, const QByteArray& content);
+
 // The input as bytes, without a copy, so that a read past its end is caught.
 QByteArray bytes(const uint8_t* data, size_t size);
 

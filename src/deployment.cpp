@@ -3,9 +3,12 @@
 #include "globalvariable.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSslCertificate>
 #include <QSslSocket>
+#include <QUrl>
 
 namespace {
 
@@ -13,6 +16,19 @@ namespace {
 QString serviceHostSetting = QStringLiteral("127.0.0.1");
 QString officialSiteSetting = QStringLiteral("http://127.0.0.1:8888/");
 QString notedCaFile;
+
+// A CA file is a few certificates; a larger file (or a device that never ends) is not read.
+constexpr qint64 maxCaFileSize = 1024 * 1024;
+
+// Whether URLs carry host as it stands. Text that a URL reads as user info, a port, a path or a
+// query would send every request somewhere other than the host the file names.
+bool isPlainHost(const QString& host)
+{
+    const QUrl url(QStringLiteral("http://%1:1/").arg(host), QUrl::StrictMode);
+    return !host.isEmpty() && url.isValid() && url.userInfo().isEmpty() && url.port() == 1 &&
+           url.path() == QLatin1String("/") && !url.hasQuery() && !url.hasFragment() &&
+           url.host().compare(host, Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -25,7 +41,9 @@ void load(const QString& iniPath)
 {
     QSettings ini(iniPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Deployment"));
-    setServiceHost(ini.value(QStringLiteral("serviceHost"), serviceHostSetting).toString());
+    const QString host = ini.value(QStringLiteral("serviceHost"), serviceHostSetting).toString();
+    if (isPlainHost(host))
+        setServiceHost(host);
     officialSiteSetting = ini.value(QStringLiteral("officialSiteUrl"), officialSiteSetting).toString();
     const QString caFile = ini.value(QStringLiteral("caCertificates")).toString();
     ini.endGroup();
@@ -47,7 +65,10 @@ void setServiceHost(const QString& host)
 
 bool trustCaCertificates(const QString& pemPath)
 {
-    const QList<QSslCertificate> extra = QSslCertificate::fromPath(pemPath, QSsl::Pem);
+    QFile file(pemPath);
+    if (!QFileInfo(file).isFile() || file.size() > maxCaFileSize || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QSslCertificate> extra = QSslCertificate::fromData(file.read(maxCaFileSize), QSsl::Pem);
     if (extra.isEmpty())
         return false;
     // Setting CA certificates on the default configuration would replace the system roots, which

@@ -10,6 +10,7 @@ namespace Deployment {
 
 // Reads group "Deployment" of iniPath into GlobalVariable and notes the certificates named by
 // "caCertificates" (a relative path is taken from the working directory) for trustNotedCaCertificates.
+// A "serviceHost" that is not a plain host name or address keeps the host there was.
 void load(const QString& iniPath);
 
 // Trusts the certificates that load noted, once. Parsing them loads the TLS library, which only the
@@ -21,7 +22,8 @@ void trustNotedCaCertificates();
 void setServiceHost(const QString& host);
 
 // Makes HTTPS requests trust the certificates of pemPath in addition to the system's roots.
-// Certificate verification itself stays on. Returns false when the file holds no certificate.
+// Certificate verification itself stays on. Returns false when pemPath is not a file of at most
+// 1 MiB or holds no certificate.
 bool trustCaCertificates(const QString& pemPath);
 
 } // namespace Deployment

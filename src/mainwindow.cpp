@@ -5,6 +5,7 @@
 #include "globalvariable.h"
 #include "network/drawrecord.h"
 #include "network/networkrequest.h"
+#include "network/weblink.h"
 #include "styles.h"
 #include "widgets/containterpushbutton.h"
 #include "widgets/dialog_period.h"
@@ -17,12 +18,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -50,8 +49,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(m_titleBar, SIGNAL(move_event(QPoint)), this, SLOT(moveEvent(QPoint)));
     ui->horizontalLayout_titleBar->addWidget(m_titleBar);
 
-    // The official site is a trusted deployment setting, shown as a link.
-    ui->label_super_link->setText(tr("<a href=\"%1\">%1").arg(GlobalVariable::officialSiteUrl));
+    ui->label_super_link->setText(WebLink::richTextAnchor(GlobalVariable::officialSiteUrl));
     connect(ui->label_super_link, SIGNAL(linkActivated(QString)), this, SLOT(openUrl(QString)));
 
     initStyle();
@@ -169,7 +167,7 @@ void MainWindow::mousePressEvent(QMouseEvent* event)
 
 void MainWindow::openUrl(QString str)
 {
-    QDesktopServices::openUrl(QUrl(str, QUrl::TolerantMode));
+    WebLink::open(str);
 }
 
 // The draw display: current period, newest numbers, countdown and history.

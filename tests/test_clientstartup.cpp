@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmapCache>
+#include <QSettings>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QtTest>
@@ -24,6 +25,9 @@ class TestClientStartup : public QObject
 private slots:
     void preparesIconTranslationsAndDeployment();
     void trustsTheDeploymentCaOnlyWhenAsked();
+    void serviceHostIsTakenOnlyAsAPlainHost_data();
+    void serviceHostIsTakenOnlyAsAPlainHost();
+    void caFileOverOneMebibyteIsNotRead();
     void loginPicturesAreDecodedOnceAhead();
 };
 
@@ -81,6 +85,51 @@ void TestClientStartup::trustsTheDeploymentCaOnlyWhenAsked()
     QVERIFY(!trusted());
     Deployment::trustNotedCaCertificates();
     QVERIFY(trusted());
+}
+
+void TestClientStartup::serviceHostIsTakenOnlyAsAPlainHost_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("name") << "plans.example" << true;
+    QTest::newRow("IPv4 address") << "192.0.2.8" << true;
+    QTest::newRow("user info") << "192.0.2.8@198.51.100.1" << false;
+    QTest::newRow("port") << "192.0.2.8:81" << false;
+    QTest::newRow("path") << "198.51.100.1/x?" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestClientStartup::serviceHostIsTakenOnlyAsAPlainHost()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, taken);
+    TestSupport::WorkingDirectory workingDirectory;
+    const QString earlier = GlobalVariable::serviceHost;
+    {
+        QSettings ini(QStringLiteral("deployment.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Deployment/serviceHost"), host);
+    }
+
+    Deployment::load(QStringLiteral("deployment.ini"));
+
+    QCOMPARE(GlobalVariable::serviceHost, taken ? host : earlier);
+    Deployment::setServiceHost(earlier);
+}
+
+void TestClientStartup::caFileOverOneMebibyteIsNotRead()
+{
+    TestSupport::WorkingDirectory workingDirectory;
+    QFile ca(ScriptedService::caCertificatePath());
+    QVERIFY(ca.open(QIODevice::ReadOnly));
+    const QByteArray pem = ca.readAll();
+    for (const int size : {1024 * 1024, 1024 * 1024 + 1}) {
+        QFile padded(QStringLiteral("padded.pem"));
+        QVERIFY(padded.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        padded.write(pem + QByteArray(size - pem.size(), '\n'));
+        padded.close();
+        QCOMPARE(Deployment::trustCaCertificates(padded.fileName()), size <= 1024 * 1024);
+    }
 }
 
 // The pictures decoded while start-up runs are those the login window's style sheets then load by

@@ -5,13 +5,16 @@
 #include "widgets/frametitlebar.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +47,8 @@ private slots:
     void staysInsideMainWindowWhenDragged_data();
     void staysInsideMainWindowWhenDragged();
     void closingWordsComeBackInNextDialog();
+    void closingWordsTakePastedHtmlAsPlainText_data();
+    void closingWordsTakePastedHtmlAsPlainText();
 
 private:
     std::unique_ptr<TestSupport::WorkingDirectory> m_workingDirectory;
@@ -349,6 +354,40 @@ void TestDialogSend::closingWordsComeBackInNextDialog()
 
     Dialog_Send next("A", {}, nullptr);
     QCOMPARE(next.findChild<QTextEdit*>("textEdit_end")->toPlainText(), words);
+}
+
+void TestDialogSend::closingWordsTakePastedHtmlAsPlainText_data()
+{
+    QTest::addColumn<QString>("source");
+
+    // Laying out a picture makes Qt read it; a UNC path on Windows opens a connection to that host.
+    QTest::newRow("remote picture") << "http://192.0.2.1/track.png";
+    QTest::newRow("UNC path") << "//192.0.2.1/share/track.png";
+    QTest::newRow("local file") << "file:///C:/Windows/Web/track.png";
+}
+
+void TestDialogSend::closingWordsTakePastedHtmlAsPlainText()
+{
+    QFETCH(QString, source);
+    Dialog_Send dialog("A", {}, nullptr);
+    auto* closingWords = dialog.findChild<QTextEdit*>("textEdit_end");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* pasted = new QMimeData;
+    pasted->setHtml(QStringLiteral("<b>下期见</b><img src=\"%1\" width=1 height=1>").arg(source));
+    pasted->setText(QStringLiteral("下期见"));
+    QGuiApplication::clipboard()->setMimeData(pasted);
+
+    closingWords->setFocus();
+    QTest::keyClick(closingWords, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(closingWords->toPlainText(), QStringLiteral("下期见"));
+    // Without a picture in the text there is nothing for the layout to read.
+    for (QTextBlock block = closingWords->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            QVERIFY(!fragment.fragment().charFormat().isImageFormat());
+    }
+    QVERIFY(!closingWords->toHtml().contains(QStringLiteral("<img")));
 }
 
 QTEST_MAIN(TestDialogSend)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QtTest>
 
 // Helper programs and libraries are looked for beside the client executable first. The stand-ins
@@ -17,6 +18,7 @@ private slots:
     void findsHelperProgram();
     void findsHelperLibrary_data();
     void findsHelperLibrary();
+    void libraryOnlyOnTheSearchPathIsNotLoaded();
 };
 
 namespace {
@@ -95,22 +97,53 @@ void TestExternalPrograms::findsHelperProgram()
 void TestExternalPrograms::findsHelperLibrary_data()
 {
     QTest::addColumn<QString>("baseName");
-    QTest::addColumn<bool>("besideExecutable");
+    QTest::addColumn<bool>("inWorkingDirectory");
+    QTest::addColumn<QString>("expectedFolder");
 
-    QTest::newRow("beside the executable") << "ZAVadoVevivav" << true;
-    QTest::newRow("elsewhere: base name for the system's search") << "quenfold_nolibrary" << false;
+    const QString besideExecutable = QStringLiteral("<executable>");
+    const QString workingDirectory = QStringLiteral("<working>");
+    QTest::newRow("beside the executable") << "ZAVadoVevivav" << false << besideExecutable;
+    QTest::newRow("beside the executable before the working directory")
+        << "ZAVadoVevivav" << true << besideExecutable;
+    QTest::newRow("in the working directory") << "quenfold_library" << true << workingDirectory;
+    QTest::newRow("nowhere: beside the executable, where it fails to load")
+        << "quenfold_library" << false << besideExecutable;
 }
 
 void TestExternalPrograms::findsHelperLibrary()
 {
     QFETCH(QString, baseName);
-    QFETCH(bool, besideExecutable);
+    QFETCH(bool, inWorkingDirectory);
+    QFETCH(QString, expectedFolder);
+    TestSupport::WorkingDirectory workingDirectory;
+    const QString fileName = ExternalPrograms::sharedLibraryFileName(baseName);
+    if (inWorkingDirectory)
+        placeInWorkingDirectory(fileName, false);
 
     const QString found = ExternalPrograms::helperLibrary(baseName);
 
-    QCOMPARE(found, besideExecutable ? QDir(QCoreApplication::applicationDirPath())
-                                           .filePath(ExternalPrograms::sharedLibraryFileName(baseName))
-                                     : baseName);
+    QVERIFY2(QFileInfo(found).isAbsolute(), qPrintable(found));
+    if (expectedFolder == "<executable>")
+        QCOMPARE(found, QDir(QCoreApplication::applicationDirPath()).filePath(fileName));
+    else
+        QCOMPARE(found, QFileInfo(workingDirectory.filePath(fileName)).absoluteFilePath());
+}
+
+void TestExternalPrograms::libraryOnlyOnTheSearchPathIsNotLoaded()
+{
+    // A library that the system's search finds by its bare name, but that lies in neither folder.
+#ifdef Q_OS_WIN
+    const QString baseName = QStringLiteral("ws2_32");
+#else
+    const QString baseName = QStringLiteral("Qt5Core");
+#endif
+    TestSupport::WorkingDirectory workingDirectory;
+    QLibrary bySearch(baseName);
+    QVERIFY2(bySearch.load(), qPrintable(bySearch.errorString()));
+
+    QLibrary byPath(ExternalPrograms::helperLibrary(baseName));
+
+    QVERIFY(!byPath.load());
 }
 
 QTEST_MAIN(TestExternalPrograms)

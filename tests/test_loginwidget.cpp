@@ -171,6 +171,7 @@ void TestLoginWidget::passwordAppearsInNoLogLine()
 {
     const QString password = QStringLiteral("s3cret-密码");
     g_log.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("quenfold.*.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     {
         LoginWidget login;
@@ -182,6 +183,7 @@ void TestLoginWidget::passwordAppearsInNoLogLine()
         delete login.mainWindow();
     }
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
     QVERIFY(!g_log.isEmpty());
     for (const QString& line : qAsConst(g_log)) {
         QVERIFY2(!line.contains(password), qPrintable(line));
@@ -195,18 +197,26 @@ void TestLoginWidget::loginReplyIsLoggedUnderItsOwnSwitch()
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     {
         LoginWidget login;
+        // The reply carries the user id: a release build prints it only when asked to.
         fillAndLogin(login, QStringLiteral("acc"), QStringLiteral("pw"));
         QTRY_COMPARE(m_boxes->shown.size(), 1);
-        // What QT_LOGGING_RULES="quenfold.login.debug=false" sets.
-        QLoggingCategory::setFilterRules(QStringLiteral("quenfold.login.debug=false"));
+        // What QT_LOGGING_RULES="quenfold.login.debug=true" sets.
+        QLoggingCategory::setFilterRules(QStringLiteral("quenfold.login.debug=true"));
         fillAndLogin(login, QStringLiteral("acc"), QStringLiteral("pw"));
         QTRY_COMPARE(m_boxes->shown.size(), 2);
+        QLoggingCategory::setFilterRules(QStringLiteral("quenfold.login.debug=false"));
+        fillAndLogin(login, QStringLiteral("acc"), QStringLiteral("pw"));
+        QTRY_COMPARE(m_boxes->shown.size(), 3);
         QLoggingCategory::setFilterRules(QString());
     }
     qInstallMessageHandler(previous);
     const QStringList loginLines =
         g_log.filter(QStringLiteral("void LoginWidget::on_login(QNetworkReply *r)"));
+#ifdef QT_NO_DEBUG
     QCOMPARE(loginLines.size(), 1);
+#else
+    QCOMPARE(loginLines.size(), 2);
+#endif
     QVERIFY2(loginLines.first().startsWith(QStringLiteral("quenfold.login: ")),
              qPrintable(loginLines.first()));
 }

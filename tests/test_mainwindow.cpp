@@ -1,3 +1,4 @@
+#include "deployment.h"
 #include "globalvariable.h"
 #include "mainwindow.h"
 #include "mouseinput.h"
@@ -14,6 +15,9 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -30,18 +34,29 @@ class UrlCatcher : public QObject
 public:
     UrlCatcher()
     {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+        for (const QString& scheme : schemes())
+            QDesktopServices::setUrlHandler(scheme, this, "open");
     }
     ~UrlCatcher() override
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        for (const QString& scheme : schemes())
+            QDesktopServices::unsetUrlHandler(scheme);
     }
+    static QStringList schemes() { return {"http", "https", "file"}; }
     QList<QUrl> opened;
 public slots:
     void open(const QUrl& url) { opened << url; }
 };
+
+// Makes address the official site, as deployment.ini sets it.
+void setOfficialSite(const QString& address)
+{
+    {
+        QSettings ini(QStringLiteral("deployment.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Deployment/officialSiteUrl"), address);
+    }
+    Deployment::load(QStringLiteral("deployment.ini"));
+}
 
 } // namespace
 
@@ -58,6 +73,7 @@ private slots:
     void beforeAnyReply_showsItsFirstState();
     void draggingTheTitleBar_movesTheWindowByTheDrag();
     void dragStartedOnAWindowButton_doesNotMove();
+    void statusLink_opensTheOfficialSite_data();
     void statusLink_opensTheOfficialSite();
     void clickOnTheWindow_closesThePeriodDialog();
     void firstLayout_selectsTheFirstTab_laterResizeKeepsTheChosenOne();
@@ -144,13 +160,39 @@ void TestMainWindow::dragStartedOnAWindowButton_doesNotMove()
     QCOMPARE(m_window->pos(), start);
 }
 
+void TestMainWindow::statusLink_opensTheOfficialSite_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("web address") << "http://192.0.2.7:8888/" << true;
+    QTest::newRow("quotes and a picture tag")
+        << "http://192.0.2.7/\"><img src=\"//192.0.2.1/s/a.png\">" << true;
+    QTest::newRow("local file") << "file:///C:/Windows/System32/calc.exe" << false;
+    QTest::newRow("UNC path") << "//192.0.2.1/share/page.html" << false;
+}
+
 void TestMainWindow::statusLink_opensTheOfficialSite()
 {
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    const QString usual = GlobalVariable::officialSiteUrl;
+    setOfficialSite(address);
+    MainWindow window;
+    setOfficialSite(usual);
     UrlCatcher catcher;
-    auto* link = m_window->findChild<QLabel*>(QStringLiteral("label_super_link"));
-    QVERIFY(link->text().contains(GlobalVariable::officialSiteUrl));
-    emit link->linkActivated(GlobalVariable::officialSiteUrl);
-    QCOMPARE(catcher.opened, QList<QUrl>{QUrl(GlobalVariable::officialSiteUrl)});
+    auto* link = window.findChild<QLabel*>(QStringLiteral("label_super_link"));
+
+    // The address is the link's only target and its only text: it adds no markup of its own.
+    QTextDocument shown;
+    shown.setHtml(link->text());
+    QCOMPARE(shown.toPlainText(), address);
+    QCOMPARE(shown.toHtml().count(QStringLiteral("<img")), 0);
+    const QTextCharFormat format = shown.begin().begin().fragment().charFormat();
+    QCOMPARE(format.anchorHref(), address);
+    emit link->linkActivated(format.anchorHref());
+
+    QCOMPARE(catcher.opened, opens ? QList<QUrl>{QUrl(address, QUrl::TolerantMode)} : QList<QUrl>());
 }
 
 void TestMainWindow::clickOnTheWindow_closesThePeriodDialog()

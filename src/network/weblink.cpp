@@ -22,4 +22,9 @@ QUrl open(const QString& text)
     return url;
 }
 
+QString richTextAnchor(const QString& address)
+{
+    return QStringLiteral("<a href=\"%1\">%1").arg(address.toHtmlEscaped());
+}
+
 } // namespace WebLink

@@ -3,10 +3,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
 QString massTextingLibraryInUse;
+
+// Where helpers are looked for, in order: an installation keeps them beside the client.
+QStringList helperFolders()
+{
+    return {QCoreApplication::applicationDirPath(), QDir::currentPath()};
+}
 
 } // namespace
 
@@ -15,7 +22,7 @@ namespace ExternalPrograms {
 QString helperProgram(const QString& baseName)
 {
     const QString fileName = executableFileName(baseName);
-    for (const QString& folder : {QCoreApplication::applicationDirPath(), QDir::currentPath()}) {
+    for (const QString& folder : helperFolders()) {
         const QFileInfo candidate(QDir(folder).filePath(fileName));
         if (candidate.isFile() && candidate.isExecutable())
             return candidate.absoluteFilePath();
@@ -25,11 +32,14 @@ QString helperProgram(const QString& baseName)
 
 QString helperLibrary(const QString& baseName)
 {
-    const QFileInfo candidate(
-        QDir(QCoreApplication::applicationDirPath()).filePath(sharedLibraryFileName(baseName)));
-    if (candidate.isFile())
-        return candidate.absoluteFilePath();
-    return baseName;
+    const QString fileName = sharedLibraryFileName(baseName);
+    const QStringList folders = helperFolders();
+    for (const QString& folder : folders) {
+        const QFileInfo candidate(QDir(folder).filePath(fileName));
+        if (candidate.isFile())
+            return candidate.absoluteFilePath();
+    }
+    return QFileInfo(QDir(folders.first()).filePath(fileName)).absoluteFilePath();
 }
 
 QString massTextingLibrary()

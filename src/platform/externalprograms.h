@@ -19,8 +19,10 @@ QString sharedLibraryFileName(const QString& baseName);
 // else its bare file name, which the process starter looks up on PATH.
 QString helperProgram(const QString& baseName);
 
-// A helper library to hand to QLibrary: its path beside the client executable, else the base name,
-// for which QLibrary adds the platform's prefix and suffix and searches the system's library paths.
+// A helper library to hand to QLibrary, always as an absolute file name: its path beside the client
+// executable, else in the working directory, else (so that loading fails) beside the executable.
+// Never a bare name: the system's library search would load a library of that name from anywhere
+// on its path, and QLibrary only tries an absolute name as it stands (on Windows with ".dll" added).
 QString helperLibrary(const QString& baseName);
 
 // The mass-texting library that lists the open group-chat windows.

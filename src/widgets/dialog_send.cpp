@@ -118,6 +118,12 @@ void Dialog_Send::composeText(const QList<QJsonArray>& contents)
 
 bool Dialog_Send::startSender(const QString& format)
 {
+    // The sender reads the job when it starts, so the file must hold it first.
+    return writeSendJob(format) && QProcess::startDetached(ExternalPrograms::messageSender(), QStringList());
+}
+
+bool Dialog_Send::writeSendJob(const QString& format)
+{
     QString ids;
     for (int i = 0; i < windows.size() && i < checkBoxes.size(); ++i) {
         if (!checkBoxes.at(i)->isChecked())
@@ -134,11 +140,8 @@ bool Dialog_Send::startSender(const QString& format)
     SettingsEncoding::writeBytes(settings, QStringLiteral("MSG"), text.toUtf8());
     SettingsEncoding::writeBytes(settings, QStringLiteral("format"), format.toUtf8());
     settings.endGroup();
-    // The sender reads the job when it starts, so the file must hold it first.
     settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return false;
-    return QProcess::startDetached(ExternalPrograms::messageSender(), QStringList());
+    return settings.status() == QSettings::NoError;
 }
 
 void Dialog_Send::flushContainter()

@@ -46,6 +46,8 @@ public:
     // Returns false when the job could not be written; the sender is then not started, so it
     // cannot deliver an earlier job again.
     bool startSender(const QString& format);
+    // Writes the send job to fzconfig.ini, group "MsgSender"; false when it could not be written.
+    bool writeSendJob(const QString& format);
     // Asks the mass-texting library for the open group windows and rebuilds the target boxes.
     void flushContainter();
     // Replaces the target boxes by one unticked box per entry, added to layout.
