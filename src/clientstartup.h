@@ -1,13 +1,10 @@
 #ifndef CLIENTSTARTUP_H
 #define CLIENTSTARTUP_H
 
-#include "widgets/loginpictures.h"
-
 #include <QTranslator>
 
 // What every start of the client prepares before its login window opens: the window icon, the
-// translations, the deployment settings and the login window's pictures. Lives as long as the
-// application object, after it.
+// translations and the deployment settings. Lives as long as the application object, after it.
 class ClientStartup
 {
 public:
@@ -16,8 +13,6 @@ public:
     ClientStartup& operator=(const ClientStartup&) = delete;
 
 private:
-    // First, so that the pictures decode while everything else is prepared.
-    LoginPictures m_loginPictures;
     QTranslator m_widgetsTranslator;
     QTranslator m_qtTranslator;
 };

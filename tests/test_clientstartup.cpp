@@ -3,13 +3,11 @@
 #include "globalvariable.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
-#include "widgets/loginpictures.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmapCache>
 #include <QSettings>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -28,7 +26,6 @@ private slots:
     void serviceHostIsTakenOnlyAsAPlainHost_data();
     void serviceHostIsTakenOnlyAsAPlainHost();
     void caFileOverOneMebibyteIsNotRead();
-    void loginPicturesAreDecodedOnceAhead();
 };
 
 namespace {
@@ -130,34 +127,6 @@ void TestClientStartup::caFileOverOneMebibyteIsNotRead()
         padded.close();
         QCOMPARE(Deployment::trustCaCertificates(padded.fileName()), size <= 1024 * 1024);
     }
-}
-
-// The pictures decoded while start-up runs are those the login window's style sheets then load by
-// name: found in the pixmap cache, not decoded a second time.
-void TestClientStartup::loginPicturesAreDecodedOnceAhead()
-{
-    QPixmapCache::clear();
-    {
-        LoginPictures pictures;
-        LoginPictures::install();
-        // Installed once: a second login window finds nothing left to wait for.
-        LoginPictures::install();
-    }
-    // The backdrop, the close button, the field icons and the check box of the login window.
-    const QStringList paths{
-        ":/images/background.png",      ":/images/close_press.png", ":/images/account.png",
-        ":/images/passwd.png",          ":/images/QQ.png",          ":/images/checkbox.png",
-        ":/images/checkbox_checked.png"};
-    for (const QString& path : paths) {
-        QPixmap installed;
-        QVERIFY2(QPixmapCache::find(LoginPictures::pixmapCacheKey(path), &installed), qPrintable(path));
-        QCOMPARE(QPixmap(path).cacheKey(), installed.cacheKey());
-        const QImage decoded(path);
-        QCOMPARE(installed.size(), decoded.size());
-        QCOMPARE(installed.toImage().convertToFormat(QImage::Format_ARGB32),
-                 decoded.convertToFormat(QImage::Format_ARGB32));
-    }
-    QPixmapCache::clear();
 }
 
 QTEST_MAIN(TestClientStartup)

@@ -3,7 +3,6 @@
 
 #include <QColor>
 #include <QFrame>
-#include <QPixmap>
 
 // The frame of a history row. It paints the solid colour behind it beneath its translucent tint and
 // counts as opaque, so that repainting the rows does not repaint the list and panels behind them.
@@ -21,12 +20,9 @@ public:
     void setTint(const QString& tint);
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap tintedBackdrop() const;
-
     QColor m_backdrop;
     QString m_tint;
 };

@@ -8,7 +8,6 @@
 #include "network/servicerequest.h"
 #include "platform/externalprograms.h"
 #include "styles.h"
-#include "widgets/loginpictures.h"
 #include "widgets/messagebox.h"
 #include "widgets/rememberedcredentials.h"
 
@@ -30,8 +29,6 @@ const QString kLoginFailedText = QStringLiteral("网络异常错误，请稍后�
 
 LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWidget)
 {
-    // Before the form, whose style sheets load the pictures.
-    LoginPictures::install();
     ui->setupUi(this);
     m_backgroundStyle = ui->frame_6->styleSheet();
     m_version = 1.09;
