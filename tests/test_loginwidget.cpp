@@ -345,6 +345,7 @@ void TestLoginWidget::secondLoginReply_changesNothing()
         return QByteArray(R"({"status":"0","data":"1.09"})");
     });
     g_log.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("quenfold.login.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     auto loginRepliesHandled = [] {
         return g_log.filter(QStringLiteral("void LoginWidget::on_login(QNetworkReply *r)")).size();
@@ -373,6 +374,7 @@ void TestLoginWidget::secondLoginReply_changesNothing()
         QTRY_VERIFY(login.mainWindow() && login.mainWindow()->isVisible());
     }
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QVERIFY(entered);
