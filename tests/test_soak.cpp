@@ -73,9 +73,10 @@ void TestSoak::everyDrawSendsOnceAndNothingPilesUp()
     Census early;
     Census late;
     session.send([&] {
-        // The job sent at once comes first, so draw n gives job n. Each draw's sender has written
-        // its job before the next draw writes another.
+        // The job sent at once comes first, so draw n gives job n. Each sender has delivered its
+        // job before the next draw writes another: on a busy machine a sender may start late.
         for (int draw = 1; draw <= kDraws && !QTest::currentTestFailed(); ++draw) {
+            QTRY_VERIFY_WITH_TIMEOUT(outbox().size() >= draw, waitForDrawsMs(1));
             session.nextDraw();
             QTRY_VERIFY_WITH_TIMEOUT(outbox().size() > draw, waitForDrawsMs(1));
             QCOMPARE(window.drawList().size(), 50);
