@@ -15,6 +15,18 @@ QStringList helperFolders()
     return {QCoreApplication::applicationDirPath(), QDir::currentPath()};
 }
 
+// The absolute path of fileName in the first helper folder that holds it (as an executable, when
+// asked for one); empty when none does.
+QString findInHelperFolders(const QString& fileName, bool executable)
+{
+    for (const QString& folder : helperFolders()) {
+        const QFileInfo candidate(QDir(folder).filePath(fileName));
+        if (candidate.isFile() && (!executable || candidate.isExecutable()))
+            return candidate.absoluteFilePath();
+    }
+    return QString();
+}
+
 } // namespace
 
 namespace ExternalPrograms {
@@ -22,24 +34,16 @@ namespace ExternalPrograms {
 QString helperProgram(const QString& baseName)
 {
     const QString fileName = executableFileName(baseName);
-    for (const QString& folder : helperFolders()) {
-        const QFileInfo candidate(QDir(folder).filePath(fileName));
-        if (candidate.isFile() && candidate.isExecutable())
-            return candidate.absoluteFilePath();
-    }
-    return fileName;
+    const QString found = findInHelperFolders(fileName, true);
+    return found.isEmpty() ? fileName : found;
 }
 
 QString helperLibrary(const QString& baseName)
 {
     const QString fileName = sharedLibraryFileName(baseName);
-    const QStringList folders = helperFolders();
-    for (const QString& folder : folders) {
-        const QFileInfo candidate(QDir(folder).filePath(fileName));
-        if (candidate.isFile())
-            return candidate.absoluteFilePath();
-    }
-    return QFileInfo(QDir(folders.first()).filePath(fileName)).absoluteFilePath();
+    const QString found = findInHelperFolders(fileName, false);
+    return found.isEmpty() ? QFileInfo(QDir(helperFolders().first()).filePath(fileName)).absoluteFilePath()
+                           : found;
 }
 
 QString massTextingLibrary()
