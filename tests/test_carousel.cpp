@@ -203,6 +203,24 @@ private slots:
         QCOMPARE(bar->value(), 628);
     }
 
+    // The main window lays the strip out wider than a page; the strip still shows one whole page,
+    // and nothing of its neighbours, at every step of the loop.
+    void wideStripShowsOnePageAtATime()
+    {
+        Widget_CarouselFigure strip;
+        QVERIFY(startWithTwoAdvertisements(strip, 630));
+        const QList<ImageLabel*> pages = strip.findChildren<ImageLabel*>();
+        QCOMPARE(pages.size(), 3);
+        for (int shown : {0, 1, 0}) {
+            for (int page = 0; page < pages.size(); ++page) {
+                const QRegion visible = pages.at(page)->visibleRegion();
+                QCOMPARE(visible, page == shown ? QRegion(pages.at(page)->rect()) : QRegion());
+            }
+            strip.onTimeOut();
+            finishSlides(strip);
+        }
+    }
+
     void indicatorOneWhileSlidingOntoTheCopyStartsNoSlide()
     {
         Widget_CarouselFigure strip;
@@ -333,19 +351,20 @@ private slots:
     }
 
 private:
-    void showStrip(Widget_CarouselFigure& strip)
+    void showStrip(Widget_CarouselFigure& strip, int width = 628)
     {
-        strip.resize(628, 160);
+        strip.resize(width, 160);
         strip.show();
     }
 
     // Shows the strip with two advertisements and waits until the pages are laid out.
-    bool startWithTwoAdvertisements(Widget_CarouselFigure& strip)
+    bool startWithTwoAdvertisements(Widget_CarouselFigure& strip, int width = 628)
     {
         fixture->service.setReply(advertisingPath,
                                   ReplyJson::envelope(QStringLiteral("0"), twoAdvertisements()));
-        showStrip(strip);
-        return QTest::qWaitFor([&strip] { return scrollBar(strip)->maximum() == 2 * 628; }, 10000) &&
+        showStrip(strip, width);
+        const QWidget* view = strip.findChild<QScrollArea*>(QStringLiteral("scrollArea"))->viewport();
+        return QTest::qWaitFor([&] { return scrollBar(strip)->maximum() == 3 * 628 - view->width(); }, 10000) &&
                indicators(strip).size() == 2;
     }
 

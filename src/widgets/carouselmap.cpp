@@ -11,15 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-namespace {
-
-// Multiples of 4: at 125 % and 175 % as at the whole scales, every page is a whole number of the
-// screen's pixels wide and high, so the pages of the strip meet without a seam or overlap.
-const int pageWidth = 628;
-const int pageHeight = 160;
-
-} // namespace
-
 CarouselMap::CarouselMap(QWidget* parent)
     : QWidget(parent), ui(new Ui::CarouselMap), request(ServiceRequest::formRequest()),
       manager(new QNetworkAccessManager(this))

@@ -23,6 +23,10 @@ class CarouselMap : public QWidget
 public:
     // The carousel counts pages, the copy included, in 8 bits; longer lists are cut to fit.
     static constexpr uint maxPageCount = 255;
+    // Multiples of 4: at 125 % and 175 % as at the whole scales, every page is a whole number of the
+    // screen's pixels wide and high, so the pages of the strip meet without a seam or overlap.
+    static constexpr int pageWidth = 628;
+    static constexpr int pageHeight = 160;
 
     explicit CarouselMap(QWidget* parent = nullptr);
     ~CarouselMap() override;

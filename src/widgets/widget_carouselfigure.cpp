@@ -32,6 +32,9 @@ Widget_CarouselFigure::Widget_CarouselFigure(QWidget* parent)
     ui->horizontalLayout_map->addWidget(map);
     ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->scrollArea->setFrameShape(QFrame::NoFrame);
+    // The main window's column is wider than a page: a wider view would show the edges of the
+    // neighbouring pages beside the one shown, and keep an animated one playing there.
+    ui->scrollArea->setFixedWidth(CarouselMap::pageWidth);
     timer = new QTimer(this);
     connect(timer, SIGNAL(timeout()), this, SLOT(onTimeOut()));
     setCursor(Qt::PointingHandCursor);
