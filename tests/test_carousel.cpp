@@ -203,8 +203,8 @@ private slots:
         QCOMPARE(bar->value(), 628);
     }
 
-    // The main window lays the strip out wider than a page; the strip still shows one whole page,
-    // and nothing of its neighbours, at every step of the loop.
+    // The main window lays the strip out wider than a page; the strip still shows one whole page
+    // from its left edge, and nothing of its neighbours, at every step of the loop.
     void wideStripShowsOnePageAtATime()
     {
         Widget_CarouselFigure strip;
@@ -212,6 +212,7 @@ private slots:
         const QList<ImageLabel*> pages = strip.findChildren<ImageLabel*>();
         QCOMPARE(pages.size(), 3);
         for (int shown : {0, 1, 0}) {
+            QCOMPARE(pages.at(shown)->mapTo(&strip, QPoint()), QPoint());
             for (int page = 0; page < pages.size(); ++page) {
                 const QRegion visible = pages.at(page)->visibleRegion();
                 QCOMPARE(visible, page == shown ? QRegion(pages.at(page)->rect()) : QRegion());
