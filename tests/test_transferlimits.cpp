@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -46,9 +47,11 @@ class TestTransferLimits : public QObject
 public:
     enum Answer
     {
-        Body,     // a body of the given size
-        Endless,  // a body that never ends
-        HeldOpen, // no answer at all
+        Body,        // a body of the given size
+        Endless,     // a body that never ends
+        HeldOpen,    // no answer at all
+        Trickled,    // a body of the given size, one byte every quarter of a second
+        ClosedShort, // a body of the given size declared, all but its last byte sent, then closed
     };
 
 private slots:
@@ -58,6 +61,8 @@ private slots:
 
     void transfer_data();
     void transfer();
+    void deadline_data();
+    void deadline();
 
 private:
     std::unique_ptr<ScriptedService> m_service;
@@ -94,6 +99,10 @@ void TestTransferLimits::transfer_data()
     QTest::addColumn<bool>("cut");
 
     QTest::newRow("json at its limit") << Kind::Json << Body << Limits::jsonBytes << false;
+    QTest::newRow("json trickled past its deadline") << Kind::Json << Trickled << qint64(64) << true;
+    QTest::newRow("json closed short") << Kind::Json << ClosedShort << qint64(64) << true;
+    QTest::newRow("picture trickled past its deadline") << Kind::Picture << Trickled << qint64(64) << true;
+    QTest::newRow("picture closed short") << Kind::Picture << ClosedShort << qint64(1024) << true;
     QTest::newRow("json one byte over its limit") << Kind::Json << Body << Limits::jsonBytes + 1 << true;
     QTest::newRow("json without end") << Kind::Json << Endless << qint64(0) << true;
     QTest::newRow("json held open") << Kind::Json << HeldOpen << qint64(0) << true;
@@ -114,6 +123,10 @@ void TestTransferLimits::transfer()
     const QByteArray body(int(size), 'x');
     if (answer == Endless)
         m_service->setEndlessReply(path);
+    else if (answer == Trickled)
+        m_service->setTrickledReply(path, body, 250);
+    else if (answer == ClosedShort)
+        m_service->setCutReply(path, body, body.size() - 1);
     else
         m_service->setReply(path, body);
     m_service->holdReplies(path, answer == HeldOpen);
@@ -128,12 +141,40 @@ void TestTransferLimits::transfer()
 
     QCOMPARE(m_service->requests(path).size(), 1);
     QCOMPARE(ServiceReply::body(reply), cut ? QByteArray() : body);
-    QCOMPARE(reply->error(), cut ? QNetworkReply::OperationCanceledError : QNetworkReply::NoError);
+    // A limit aborts the transfer; a connection closed early fails on its own.
+    QCOMPARE(reply->error(), !cut                    ? QNetworkReply::NoError
+                             : answer == ClosedShort ? QNetworkReply::RemoteHostClosedError
+                                                     : QNetworkReply::OperationCanceledError);
     // A body without end is cut off soon after it passes the limit, however fast it comes: the
     // client holds at most twice the limit on the way.
     const qint64 limit = kind == Kind::Json ? Limits::jsonBytes : Limits::pictureBytes;
     QVERIFY2(manager.mostHeld <= 2 * limit, QByteArray::number(manager.mostHeld).constData());
     delete reply;
+}
+
+void TestTransferLimits::deadline_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<qint64>("bodyBytes");
+    QTest::addColumn<int>("deadlineMs");
+    QTest::newRow("json, any size") << Kind::Json << qint64(1024 * 1024) << 30000;
+    QTest::newRow("picture, size unknown yet") << Kind::Picture << qint64(0) << 30000;
+    QTest::newRow("picture of 1 MiB, 32 s more") << Kind::Picture << qint64(1024 * 1024) << 62000;
+    QTest::newRow("picture at its size limit") << Kind::Picture << qint64(8 * 1024 * 1024) << 286000;
+    QTest::newRow("picture of one byte") << Kind::Picture << qint64(1) << 30000;
+    QTest::newRow("picture declared huge, five minutes")
+        << Kind::Picture << std::numeric_limits<qint64>::max() << 300000;
+}
+
+// The real limits: 30 s for the service's answers; for a picture 30 s plus its size at a slow
+// line's pace, never more than five minutes.
+void TestTransferLimits::deadline()
+{
+    QFETCH(Kind, kind);
+    QFETCH(qint64, bodyBytes);
+    QFETCH(int, deadlineMs);
+    m_limits.reset();
+    QCOMPARE(TransferLimits::deadlineMs(kind, bodyBytes), deadlineMs);
 }
 
 QTEST_GUILESS_MAIN(TestTransferLimits)

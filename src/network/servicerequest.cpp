@@ -42,6 +42,16 @@ QNetworkReply* sendWithinLimits(TransferLimits::Kind kind, QNetworkRequest& requ
     return reply;
 }
 
+// True when a finished reply broke off in transport (connection refused or lost, TLS, a limit
+// passed). An HTTP error status is the service's answer, with a body like any other.
+bool endedInTransport(const QNetworkReply* reply)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    return error != QNetworkReply::NoError &&
+           (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolUnknownError ||
+            error == QNetworkReply::ProtocolFailure);
+}
+
 } // namespace
 
 namespace ServiceRequest {
@@ -89,7 +99,13 @@ QString text(const QByteArray& body)
 
 QByteArray body(QNetworkReply* reply)
 {
-    return reply->isOpen() ? reply->readAll() : QByteArray();
+    if (!reply->isOpen() || endedInTransport(reply))
+        return QByteArray();
+    QByteArray bytes = reply->readAll();
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (declared.isValid() && bytes.size() < declared.toLongLong())
+        return QByteArray();
+    return bytes;
 }
 
 QString readText(QNetworkReply* reply)

@@ -43,8 +43,9 @@ namespace ServiceReply {
 // The body as UTF-8 text, up to the first zero byte.
 QString text(const QByteArray& body);
 
-// The whole body of a finished reply. A reply aborted by a limit is closed and gives nothing, so no
-// part of a cut-off body is ever taken for an answer.
+// The whole body of a finished reply. A reply that broke off in transport, or whose body is shorter
+// than its declared length (the connection closed early), gives nothing, so no part of a cut body
+// is ever taken for an answer.
 QByteArray body(QNetworkReply* reply);
 
 // Reads the whole body of a finished reply as text and schedules the reply for deletion once the

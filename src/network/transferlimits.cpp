@@ -1,18 +1,43 @@
 #include "network/transferlimits.h"
 
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace TransferLimits {
 
 namespace {
 
-Limits jsonLimits{15000, 1024 * 1024};
-Limits pictureLimits{30000, 8 * 1024 * 1024};
+Limits jsonLimits{15000, 1024 * 1024, 30000, 0, 30000};
+// A slow line of about 256 kbit/s still brings the largest picture allowed within the longest deadline.
+Limits pictureLimits{30000, 8 * 1024 * 1024, 30000, 32 * 1024, 5 * 60 * 1000};
 
 Limits& limitsFor(Kind kind)
 {
     return kind == Kind::Json ? jsonLimits : pictureLimits;
+}
+
+// Aborts reply once deadline has passed since it was sent; a declared length moves the deadline to
+// what a body of that length may take.
+void limitDuration(QNetworkReply* reply, Kind kind)
+{
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(deadlineMs(kind, limitsOf(kind).maxBodyBytes));
+    QElapsedTimer sent;
+    sent.start();
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, deadline, [reply, deadline, kind, sent] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!declared.isValid() || reply->isFinished())
+            return;
+        const qint64 left = deadlineMs(kind, declared.toLongLong()) - sent.elapsed();
+        deadline->start(int(std::max<qint64>(0, left)));
+    });
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
 }
 
 } // namespace
@@ -25,6 +50,15 @@ Limits limitsOf(Kind kind)
 void setLimits(Kind kind, Limits limits)
 {
     limitsFor(kind) = limits;
+}
+
+int deadlineMs(Kind kind, qint64 bodyBytes)
+{
+    const Limits limits = limitsOf(kind);
+    const double forSize = limits.slowBytesPerSecond > 0
+                               ? std::max<qint64>(0, bodyBytes) * 1000.0 / limits.slowBytesPerSecond
+                               : 0;
+    return int(std::min<double>(limits.longestDeadlineMs, limits.deadlineMs + forSize));
 }
 
 void limitRequest(QNetworkRequest& request, Kind kind)
@@ -55,6 +89,7 @@ void limitReply(QNetworkReply* reply, Kind kind)
         if (reply->bytesAvailable() > maxBytes)
             reply->abort();
     });
+    limitDuration(reply, kind);
 }
 
 } // namespace TransferLimits

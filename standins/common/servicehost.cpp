@@ -111,11 +111,19 @@ std::unique_ptr<httplib::Server> ServiceHost::Private::newServer(unsigned short 
             response.set_content(reply.body, contentType);
             return;
         }
-        response.set_chunked_content_provider(
-            contentType, [stream = reply.stream](std::size_t, httplib::DataSink& sink) {
-                std::string chunk;
-                return stream(chunk) && sink.write(chunk.data(), chunk.size());
-            });
+        const auto provide = [stream = reply.stream](std::size_t, httplib::DataSink& sink) {
+            std::string chunk;
+            return stream(chunk) && sink.write(chunk.data(), chunk.size());
+        };
+        if (reply.streamLength) {
+            response.set_content_provider(
+                *reply.streamLength, contentType,
+                [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    return provide(offset, sink);
+                });
+            return;
+        }
+        response.set_chunked_content_provider(contentType, provide);
     };
     const char* everything = ".*";
     server->Get(everything, dispatch);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,9 @@ struct HttpReply
     // from stream, until stream returns false, which drops the connection with the body unfinished.
     // Sending also ends when the client goes away.
     std::function<bool(std::string& chunk)> stream;
+    // With stream: the body's length, declared in a Content-Length header instead of chunks; a
+    // stream that ends short of it drops the connection with the body cut.
+    std::optional<std::size_t> streamLength;
 };
 
 using HttpHandler = std::function<HttpReply(const HttpRequest&)>;

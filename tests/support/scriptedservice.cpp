@@ -9,6 +9,9 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -20,6 +23,8 @@ struct Script
     QByteArray contentType;
     ScriptedService::Handler handler; // when set, computes every body
     bool endless = false;             // when set, the body never ends
+    int trickleIntervalMs = 0;        // when set, the first body goes one byte at a time
+    int cutAt = -1;                   // when set, the first body is cut after this many bytes
 };
 
 // One chunk of an endless body: draw records, each followed by a comma.
@@ -59,6 +64,17 @@ RecordedRequest record(const Standin::HttpRequest& request)
     return recorded;
 }
 
+// A reply of HTTP 200 that declares the length of body and sends what stream gives.
+Standin::HttpReply declaredStream(const std::string& body, std::function<bool(std::string&)> stream)
+{
+    Standin::HttpReply reply;
+    reply.status = 200;
+    reply.contentType = "application/json; charset=utf-8";
+    reply.streamLength = body.size();
+    reply.stream = std::move(stream);
+    return reply;
+}
+
 } // namespace
 
 struct ScriptedService::Private
@@ -73,7 +89,33 @@ struct ScriptedService::Private
 
     Standin::HttpReply answer(const Standin::HttpRequest& request);
     Standin::HttpReply endlessReply() const;
+    Standin::HttpReply trickledReply(const std::string& body, int intervalMs) const;
+    Standin::HttpReply cutReply(const std::string& body, int cutAt) const;
+
+    void setScript(const QString& path, const Script& script)
+    {
+        QMutexLocker locker(&mutex);
+        scripts.insert(path, script);
+    }
 };
+
+Standin::HttpReply ScriptedService::Private::trickledReply(const std::string& body, int intervalMs) const
+{
+    return declaredStream(body, [this, body, intervalMs, next = std::size_t(0)](std::string& chunk) mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+        chunk = body.substr(next++, 1);
+        return !stopping;
+    });
+}
+
+Standin::HttpReply ScriptedService::Private::cutReply(const std::string& body, int cutAt) const
+{
+    return declaredStream(
+        body, [part = body.substr(0, std::size_t(cutAt)), sent = false](std::string& chunk) mutable {
+            chunk = part;
+            return !std::exchange(sent, true);
+        });
+}
 
 Standin::HttpReply ScriptedService::Private::endlessReply() const
 {
@@ -102,6 +144,10 @@ Standin::HttpReply ScriptedService::Private::answer(const Standin::HttpRequest& 
         const auto script = scripts.find(recorded.path);
         if (script != scripts.end() && script->endless)
             return endlessReply();
+        if (script != scripts.end() && script->trickleIntervalMs > 0)
+            return trickledReply(toStdString(script->bodies.first()), script->trickleIntervalMs);
+        if (script != scripts.end() && script->cutAt >= 0)
+            return cutReply(toStdString(script->bodies.first()), script->cutAt);
         if (script == scripts.end() || (!script->handler && script->bodies.isEmpty()))
             return reply;
         reply.status = script->httpStatus;
@@ -170,6 +216,22 @@ void ScriptedService::setEndlessReply(const QString& path)
     Script script;
     script.endless = true;
     d->scripts.insert(path, script);
+}
+
+void ScriptedService::setTrickledReply(const QString& path, const QByteArray& body, int intervalMs)
+{
+    Script script;
+    script.bodies = {body};
+    script.trickleIntervalMs = intervalMs;
+    d->setScript(path, script);
+}
+
+void ScriptedService::setCutReply(const QString& path, const QByteArray& body, int sentBytes)
+{
+    Script script;
+    script.bodies = {body};
+    script.cutAt = sentBytes;
+    d->setScript(path, script);
 }
 
 void ScriptedService::holdReplies(const QString& path, bool held)

@@ -55,6 +55,14 @@ public:
     // records without end, sent in chunks for as long as the client reads them.
     void setEndlessReply(const QString& path);
 
+    // path answers HTTP 200 with body, declared whole, but sends it one byte every intervalMs: a
+    // reply that never stalls yet takes long to finish.
+    void setTrickledReply(const QString& path, const QByteArray& body, int intervalMs);
+
+    // path answers HTTP 200 declaring body's whole length, sends its first sentBytes and closes the
+    // connection.
+    void setCutReply(const QString& path, const QByteArray& body, int sentBytes);
+
     // While path is held, its requests are received and recorded but get no answer; once the hold
     // ends they get path's scripted reply. Stopping the service ends every hold.
     void holdReplies(const QString& path, bool held);
