@@ -5,8 +5,11 @@
 #include "globalvariable.h"
 #include "network/drawrecord.h"
 #include "network/networkrequest.h"
+#include "network/serviceoutage.h"
 #include "network/weblink.h"
 #include "styles.h"
+#include "wakewatch.h"
+#include "wallclock.h"
 #include "widgets/containterpushbutton.h"
 #include "widgets/dialog_period.h"
 #include "widgets/dialog_send.h"
@@ -78,6 +81,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     m_refreshTimer = new QTimer(this);
     connect(m_refreshTimer, SIGNAL(timeout()), this, SLOT(requestPressedButtonData()));
+
+    m_wakeWatch = new WakeWatch(this);
+    connect(m_wakeWatch, SIGNAL(woke()), this, SLOT(wokeUp()));
+    ui->label_network->hide();
+    connect(m_hub->outage(), SIGNAL(awayChanged(bool)), this, SLOT(showServiceAway(bool)));
 }
 
 MainWindow::~MainWindow() = default;
@@ -238,27 +246,46 @@ void MainWindow::initHistoryWidget(QVBoxLayout* layout, const QStringList& recor
         m_historyRows.at(i)->setBackdrop(i + 1 < m_historyRows.size() ? listColour : QColor());
 }
 
+// The countdown keeps to the moment of the draw rather than counting its ticks, so a tick that comes
+// late is made good by the next, and the count stays with the service's time.
 void MainWindow::updateTimeSecond(quint32 u_timeSecond)
 {
     m_hub->stopPeriodTimer();
-    m_remainingSeconds = u_timeSecond;
+    m_drawMomentMs = WallClock::nowMs() + qint64(u_timeSecond) * 1000;
     stopCountdown();
     m_countdownTimer = new QTimer(this);
     connect(m_countdownTimer, SIGNAL(timeout()), this, SLOT(updateTimeLabel()));
     m_countdownTimer->start(1000);
 }
 
+// Each tick shows the whole seconds left, to the nearest, so that ticks a little early or late show
+// the same second: 04:59 one second after a reply of 300, 00:00 at the moment itself. A second
+// after the moment the draw is announced; the draw becomes pending when its record arrives.
 void MainWindow::updateTimeLabel()
 {
-    if (m_remainingSeconds == 0) {
+    const qint64 leftMs = m_drawMomentMs - WallClock::nowMs();
+    const qint64 seconds = leftMs >= -500 ? (leftMs + 500) / 1000 : -1;
+    if (seconds < 0) {
         stopCountdown();
-        m_drawPending = true;
         m_hub->startPeriodTimer();
         ui->label_timeSecond->setText(QStringLiteral("正在开奖中..."));
         return;
     }
-    --m_remainingSeconds;
-    ui->label_timeSecond->setText(countdownText(m_remainingSeconds));
+    ui->label_timeSecond->setText(countdownText(quint32(qMin<qint64>(seconds, 0xffffffffLL))));
+}
+
+void MainWindow::wokeUp()
+{
+    // A countdown whose moment passed during the sleep announces its draw now.
+    if (m_countdownTimer)
+        updateTimeLabel();
+    m_hub->newPeriod();
+    m_hub->requestTimeSecond(GlobalVariable::lotteryName);
+}
+
+void MainWindow::showServiceAway(bool away)
+{
+    ui->label_network->setVisible(away);
 }
 
 void MainWindow::stopCountdown()
@@ -419,6 +446,14 @@ void MainWindow::widget_send_clicked()
     }
     m_dialogSend = new Dialog_Send(m_planLetter, pressedPlanContents(), this);
     m_dialogSend->setLatestDraw(newestDraw());
+    // "发送" sends the plans as they are when it is pressed, with the draw then shown; while they are
+    // refreshed after a draw it waits for them, as the automatic send does.
+    m_dialogSend->setPlanSource([this]() -> std::optional<QList<QJsonArray>> {
+        if (m_drawPending)
+            return std::nullopt;
+        m_dialogSend->setLatestDraw(newestDraw());
+        return pressedPlanContents();
+    });
     connect(m_dialogSend, SIGNAL(dialogClose()), this, SLOT(closeDialogSend()));
     m_dialogSend->exec();
 }

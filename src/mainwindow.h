@@ -18,6 +18,7 @@ class PushButtonPlanId;
 class QScrollBar;
 class QTimer;
 class QVBoxLayout;
+class WakeWatch;
 class widget_history_OpenCode;
 
 namespace Ui {
@@ -48,6 +49,7 @@ public:
     // The letter of the chosen plan group, sent with every plan request.
     QString planLetter() const { return m_planLetter; }
     bool isDrawPending() const { return m_drawPending; }
+    WakeWatch* wakeWatch() const { return m_wakeWatch; }
 
     // "mm:ss" or "hh:mm:ss" for the seconds left; each field shows two digits.
     static QString countdownText(quint32 seconds);
@@ -73,6 +75,11 @@ public slots:
     void widget_send_clicked();
     void widget_copy_clicked();
     void widget_period_clicked();
+
+private slots:
+    // The machine slept or its clock was set: the newest draw and the countdown are asked for anew.
+    void wokeUp();
+    void showServiceAway(bool away);
 
 protected:
     using QMainWindow::moveEvent;
@@ -104,7 +111,10 @@ private:
     QString m_periodCount;
     QStringList m_letters;
     QString m_uid;
-    quint32 m_remainingSeconds = 0;
+    // The moment of the next draw on the system clock (WallClock): the arrival of the next-draw reply
+    // plus the seconds it gave.
+    qint64 m_drawMomentMs = 0;
+    WakeWatch* m_wakeWatch = nullptr;
     QTimer* m_countdownTimer = nullptr;
     QTimer* m_refreshTimer = nullptr;
     bool m_drawPending = false;

@@ -1,8 +1,11 @@
 #include "mainwindow.h"
 #include "network/networkrequest.h"
+#include "network/requestretry.h"
+#include "network/serviceoutage.h"
 #include "replyjson.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
+#include "wakewatch.h"
 #include "widgets/widget_history_opencode.h"
 
 #include <QLabel>
@@ -51,7 +54,14 @@ private slots:
 
     void countdown_data();
     void countdown();
+    void unevenTicks_doNotAddUp_data();
+    void unevenTicks_doNotAddUp();
     void secondTimeReply_leavesOneCountdownTimer();
+    void sleepBeforeTheDraw_countsToTheServicesMoment();
+    void wakeCheck_data();
+    void wakeCheck();
+    void missedDraws_historyShowsThemAll();
+    void serviceAway_isShownUntilItAnswers();
     void displayPeriod_data();
     void displayPeriod();
     void fullHistory_fillsTheDisplaysAndAsksForTheCountdown();
@@ -72,8 +82,17 @@ private:
     int historyRows() const;
     QStringList shownPeriods() const;
 
+    // Steps the countdown once, ms after the step before.
+    void tickAfter(qint64 ms)
+    {
+        m_clock->advance(ms);
+        m_window->updateTimeLabel();
+    }
+    int polls() const;
+
     std::unique_ptr<ScriptedService> m_service;
     std::unique_ptr<TestSupport::WorkingDirectory> m_workDir;
+    std::unique_ptr<TestSupport::MovableClock> m_clock;
     std::unique_ptr<MainWindow> m_window;
 };
 
@@ -90,13 +109,24 @@ void TestDrawCycle::init()
     m_service->clearRequests();
     m_service->setReply(kHistoryPath, QByteArray(), 404);
     m_service->setReply(kNextTimePath, QByteArray(), 404);
+    m_clock = std::make_unique<TestSupport::MovableClock>();
     m_window = std::make_unique<MainWindow>();
 }
 
 void TestDrawCycle::cleanup()
 {
     m_window.reset();
+    m_clock.reset();
     m_workDir.reset();
+}
+
+// The one-record polls for a new draw received so far.
+int TestDrawCycle::polls() const
+{
+    int count = 0;
+    for (const RecordedRequest& request : m_service->requests(kHistoryPath))
+        count += request.query.value(QStringLiteral("PageSize")) == QLatin1String("1") ? 1 : 0;
+    return count;
 }
 
 int TestDrawCycle::historyRows() const
@@ -139,16 +169,38 @@ void TestDrawCycle::countdown()
     m_window->updateTimeSecond(seconds);
     QCOMPARE(label("label_timeSecond"), QStringLiteral("0:0:0"));
     for (int i = 0; i < steps; ++i)
-        m_window->updateTimeLabel();
+        tickAfter(1000);
     QCOMPARE(label("label_timeSecond"), shown);
     const bool drawing = shown == QStringLiteral("正在开奖中...");
-    QCOMPARE(m_window->isDrawPending(), drawing);
+    // The draw pends once its record has come.
+    QVERIFY(!m_window->isDrawPending());
     // Drawing: the hub polls once a second.
     const QList<QTimer*> hubTimers = m_window->hub()->findChildren<QTimer*>();
     bool polling = false;
     for (QTimer* timer : hubTimers)
         polling = polling || (timer->isActive() && timer->interval() == 1000);
     QCOMPARE(polling, drawing);
+}
+
+void TestDrawCycle::unevenTicks_doNotAddUp_data()
+{
+    QTest::addColumn<QList<int>>("tickGaps"); // repeated for 1000 ticks
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("every tick 50 ms late") << QList<int>{1050} << QStringLiteral("42:30");
+    QTest::newRow("ticks early and late by turns") << QList<int>{900, 1100} << QStringLiteral("43:20");
+    QTest::newRow("one tick in ten two seconds late")
+        << QList<int>{1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 3000} << QStringLiteral("40:00");
+}
+
+// The label shows the seconds left to the moment of the draw, however the ticks come.
+void TestDrawCycle::unevenTicks_doNotAddUp()
+{
+    QFETCH(QList<int>, tickGaps);
+    QFETCH(QString, shown);
+    m_window->updateTimeSecond(3600);
+    for (int tick = 0; tick < 1000; ++tick)
+        tickAfter(tickGaps.at(tick % tickGaps.size()));
+    QCOMPARE(label("label_timeSecond"), shown);
 }
 
 void TestDrawCycle::secondTimeReply_leavesOneCountdownTimer()
@@ -162,7 +214,7 @@ void TestDrawCycle::secondTimeReply_leavesOneCountdownTimer()
     m_window->updateTimeSecond(300);
     m_window->updateTimeSecond(100);
     QCOMPARE(countdownTimers(), 1);
-    m_window->updateTimeLabel();
+    tickAfter(1000);
     QCOMPARE(label("label_timeSecond"), QStringLiteral("01:39"));
 }
 
@@ -194,7 +246,7 @@ void TestDrawCycle::fullHistory_fillsTheDisplaysAndAsksForTheCountdown()
     QCOMPARE(m_service->requests(kNextTimePath).first().rawQuery, QByteArray("lotteryName=cqssc"));
     // The time reply starts the countdown: the first step shows one second less.
     QTRY_VERIFY(m_window->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly).size() >= 2);
-    m_window->updateTimeLabel();
+    tickAfter(1000);
     QCOMPARE(label("label_timeSecond"), QStringLiteral("01:34"));
 }
 
@@ -261,22 +313,119 @@ void TestDrawCycle::nextCountdownValue_endsThePolling()
     QSignalSpy times(m_window->hub(), &NetWorkRequest::getTimeSecond);
     QVERIFY(times.wait(10000));
     // No second left: the first step of the countdown starts the polling.
-    m_window->updateTimeLabel();
+    tickAfter(1000);
     QVERIFY(m_window->hub()->isPolling());
 
     QTRY_COMPARE_WITH_TIMEOUT(times.count(), 2, 10000);
     QCOMPARE(m_window->drawList().first(), QStringLiteral("20190101003_97531"));
-    auto polls = [this] {
-        int count = 0;
-        for (const RecordedRequest& request : m_service->requests(kHistoryPath))
-            count += request.query.value(QStringLiteral("PageSize")) == QLatin1String("1") ? 1 : 0;
-        return count;
-    };
     const int polled = polls();
     QCOMPARE(polled, 1);
     // Longer than a poll's second.
     QTest::qWait(1500);
     QCOMPARE(polls(), polled);
+}
+
+// While the machine sleeps the countdown stands still and the service's clock runs on; on waking the
+// client asks the service again and counts to its moment of the draw.
+void TestDrawCycle::sleepBeforeTheDraw_countsToTheServicesMoment()
+{
+    const qint64 drawMs = m_clock->nowMs() + 60000;
+    m_service->setReply(kHistoryPath, ReplyJson::history(ReplyJson::draws(50)));
+    m_service->setHandler(kNextTimePath, [now = m_clock->reader(), drawMs](const RecordedRequest&) {
+        return ReplyJson::envelope(0, int((drawMs - now() + 999) / 1000));
+    });
+    m_window = std::make_unique<MainWindow>();
+    QSignalSpy times(m_window->hub(), &NetWorkRequest::getTimeSecond);
+    QVERIFY(times.wait(10000));
+    for (int tick = 0; tick < 5; ++tick)
+        tickAfter(1000);
+    QCOMPARE(label("label_timeSecond"), QStringLiteral("00:55"));
+
+    // Asleep for 20 s, woken 35 s before the draw.
+    m_clock->advance(20000);
+    m_window->wakeWatch()->tick();
+    QTRY_COMPARE_WITH_TIMEOUT(times.count(), 2, 10000);
+    QCOMPARE(times.last().first().value<quint32>(), 35u);
+    QTRY_COMPARE(polls(), 1);
+    m_window->updateTimeLabel();
+    QCOMPARE(label("label_timeSecond"), QStringLiteral("00:35"));
+
+    // The draw is announced and polled for a second after the service's moment, as without a sleep.
+    tickAfter(35000);
+    QCOMPARE(label("label_timeSecond"), QStringLiteral("00:00"));
+    QVERIFY(!m_window->hub()->isPolling());
+    tickAfter(1000);
+    QCOMPARE(label("label_timeSecond"), QStringLiteral("正在开奖中..."));
+    QVERIFY(m_window->hub()->isPolling());
+}
+
+void TestDrawCycle::wakeCheck_data()
+{
+    QTest::addColumn<QList<int>>("clockSteps"); // between the ticks of the wake check
+    QTest::addColumn<int>("wakes");
+    QTest::newRow("ticks a second apart") << QList<int>{1000, 1000, 1000} << 0;
+    QTest::newRow("a late tick within two seconds") << QList<int>{1000, 2000, 1000} << 0;
+    QTest::newRow("a sleep of 20 s") << QList<int>{1000, 20000, 1000} << 1;
+    QTest::newRow("a clock set back a minute") << QList<int>{1000, -60000, 1000} << 1;
+    QTest::newRow("two sleeps") << QList<int>{5000, 1000, 30000} << 2;
+}
+
+void TestDrawCycle::wakeCheck()
+{
+    QFETCH(QList<int>, clockSteps);
+    QFETCH(int, wakes);
+    WakeWatch watch;
+    QSignalSpy woke(&watch, &WakeWatch::woke);
+    for (const int step : clockSteps) {
+        m_clock->advance(step);
+        watch.tick();
+    }
+    QCOMPARE(woke.count(), wakes);
+}
+
+// Polls that find a draw that is not the next one after the shown draw (the service was away for two
+// draws) bring the whole history again: no draw is skipped, and it is a draw like any other.
+void TestDrawCycle::missedDraws_historyShowsThemAll()
+{
+    const QVector<ReplyJson::Draw> before = ReplyJson::draws(50);
+    const QVector<ReplyJson::Draw> after = ReplyJson::draws(52).mid(0, 50);
+    m_service->setReply(kHistoryPath, ReplyJson::history(before));
+    m_window = std::make_unique<MainWindow>();
+    QTRY_COMPARE(m_window->drawList().size(), 50);
+    m_service->setHandler(kHistoryPath, [after](const RecordedRequest& request) {
+        const bool poll = request.query.value(QStringLiteral("PageSize")) == QLatin1String("1");
+        return ReplyJson::history(poll ? after.mid(0, 1) : after);
+    });
+    m_window->updateTimeSecond(0);
+    tickAfter(1000);
+    m_window->hub()->newPeriod();
+
+    QTRY_COMPARE(m_window->drawList().first(), records(52).first());
+    QCOMPARE(m_window->drawList(), records(52).mid(0, 50));
+    QCOMPARE(label("label_currentPeriod"), QStringLiteral("20190101-052"));
+    QCOMPARE(shownPeriods().mid(0, 3), (QStringList{"052", "051", "050"}));
+    QVERIFY(m_window->isDrawPending());
+    QVERIFY(m_window->refreshTimer()->isActive());
+}
+
+// Nothing from the service for the bound: the status line says so until the service answers.
+void TestDrawCycle::serviceAway_isShownUntilItAnswers()
+{
+    auto* away = m_window->findChild<QLabel*>(QStringLiteral("label_network"));
+    ServiceOutage* outage = m_window->hub()->outage();
+    QVERIFY(!away->isVisibleTo(m_window.get()));
+    // The first history fails (init), and the retry is under way.
+    QTRY_VERIFY_WITH_TIMEOUT(outage->isWaiting(), 10000);
+    QVERIFY(!away->isVisibleTo(m_window.get()));
+    outage->boundPassed();
+    QVERIFY(away->isVisibleTo(m_window.get()));
+    QCOMPARE(away->text(), QStringLiteral("网络异常，正在重新连接…"));
+    QCOMPARE(label("label_currentPeriod"), QStringLiteral("........"));
+
+    m_service->setReply(kHistoryPath, ReplyJson::history(ReplyJson::draws(50)));
+    m_window->hub()->findChild<RequestRetry*>(QStringLiteral("historyRetry"))->retryNow();
+    QTRY_VERIFY_WITH_TIMEOUT(!away->isVisibleTo(m_window.get()), 10000);
+    QCOMPARE(m_window->drawList().size(), 50);
 }
 
 void TestDrawCycle::recordWithoutSeparator_updatesNoDisplay()

@@ -52,6 +52,7 @@ private slots:
     void loginReplyIsLoggedUnderItsOwnSwitch();
     void versionCheck_data();
     void versionCheck();
+    void failedVersionCheck_secondLoginRepeatsTheExchange_data();
     void failedVersionCheck_secondLoginRepeatsTheExchange();
     void mainWindowStaysHiddenUntilTheVersionAnswers();
     void secondLoginReply_changesNothing_data();
@@ -130,20 +131,29 @@ void TestLoginWidget::refusal_showsMessageOrNetworkError_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("shown");
+    // The reply arrives whole, but the connection closes before the length it declared.
+    QTest::addColumn<bool>("cutShort");
     const QString networkError = QStringLiteral("网络异常错误，请稍后再试!");
-    QTest::newRow("service message verbatim")
-        << QByteArray(R"({"status":"1","msg":"<b>账号不存在</b>"})") << QStringLiteral("<b>账号不存在</b>");
-    QTest::newRow("empty message") << QByteArray(R"({"status":"1","msg":""})") << networkError;
-    QTest::newRow("status as a number") << QByteArray(R"({"status":0,"data":{"uid":"1"}})") << networkError;
-    QTest::newRow("not json") << QByteArray("<html>502</html>") << networkError;
-    QTest::newRow("empty body") << QByteArray() << networkError;
+    QTest::newRow("service message verbatim") << QByteArray(R"({"status":"1","msg":"<b>账号不存在</b>"})")
+                                              << QStringLiteral("<b>账号不存在</b>") << false;
+    QTest::newRow("empty message") << QByteArray(R"({"status":"1","msg":""})") << networkError << false;
+    QTest::newRow("status as a number")
+        << QByteArray(R"({"status":0,"data":{"uid":"1"}})") << networkError << false;
+    QTest::newRow("not json") << QByteArray("<html>502</html>") << networkError << false;
+    QTest::newRow("empty body") << QByteArray() << networkError << false;
+    QTest::newRow("a welcome cut short")
+        << QByteArray(R"({"status":"0","data":{"uid":"1"}})") << networkError << true;
 }
 
 void TestLoginWidget::refusal_showsMessageOrNetworkError()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, shown);
-    m_service->setReply(kLoginPath, reply);
+    QFETCH(bool, cutShort);
+    if (cutShort)
+        m_service->setCutReply(kLoginPath, reply + "  ", reply.size());
+    else
+        m_service->setReply(kLoginPath, reply);
 
     LoginWidget login;
     login.show();
@@ -281,18 +291,37 @@ void TestLoginWidget::versionCheck()
     delete login.mainWindow();
 }
 
+void TestLoginWidget::failedVersionCheck_secondLoginRepeatsTheExchange_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("refused") << QStringLiteral("refused") << QStringLiteral("维护中");
+    // A reply that never ends in time, or that is cut, fails the check as an unreachable service does.
+    QTest::newRow("trickled past its deadline") << QStringLiteral("trickled") << QString();
+    QTest::newRow("closed short") << QStringLiteral("closed short") << QString();
+}
+
 void TestLoginWidget::failedVersionCheck_secondLoginRepeatsTheExchange()
 {
+    QFETCH(QString, failure);
+    QFETCH(QString, shown);
+    TestSupport::ShortTransferLimits limits;
+    const QByteArray current = R"({"status":"0","data":"1.09"})";
     m_service->setReply(kLoginPath, R"({"status":"0","data":{"uid":"42"}})");
-    m_service->setReplySequence(kVersionPath,
-                                {R"({"status":"1","msg":"维护中"})", R"({"status":"0","data":"1.09"})"});
+    if (failure == QLatin1String("refused"))
+        m_service->setReply(kVersionPath, R"({"status":"1","msg":"维护中"})");
+    else if (failure == QLatin1String("trickled"))
+        m_service->setTrickledReply(kVersionPath, current, 250);
+    else
+        m_service->setCutReply(kVersionPath, current + "  ", current.size());
 
     LoginWidget login;
     login.show();
     fillAndLogin(login, QStringLiteral("acc"), QStringLiteral("pw"));
-    QTRY_COMPARE(m_boxes->shown.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->shown.size(), 1, 10000);
     QCOMPARE(m_boxes->shown.first().title, QStringLiteral("错误"));
-    QCOMPARE(m_boxes->shown.first().text, QStringLiteral("维护中"));
+    QCOMPARE(m_boxes->shown.first().text, shown);
+    m_service->setReply(kVersionPath, current);
     QVERIFY(login.isVisible());
     QPointer<MainWindow> first = login.mainWindow();
     QVERIFY(first && !first->isVisible());

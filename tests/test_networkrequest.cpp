@@ -5,9 +5,11 @@
 #include "scriptedservice.h"
 #include "testsupport.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -60,6 +62,20 @@ RequestRetry* askFor(NetWorkRequest& hub, const QString& path)
     return hub.findChild<RequestRetry*>(retryName);
 }
 
+// Holds the replies of hub's managers back, in arrival order, so that a test can hand them to the
+// hub in another order.
+QList<QNetworkReply*>* holdReplies(NetWorkRequest& hub, QObject* context)
+{
+    auto* replies = new QList<QNetworkReply*>;
+    QObject::connect(context, &QObject::destroyed, [replies] { delete replies; });
+    for (QNetworkAccessManager* manager : hub.findChildren<QNetworkAccessManager*>()) {
+        QObject::disconnect(manager, &QNetworkAccessManager::finished, &hub, nullptr);
+        QObject::connect(manager, &QNetworkAccessManager::finished, context,
+                         [replies](QNetworkReply* r) { replies->append(r); });
+    }
+    return replies;
+}
+
 } // namespace
 
 class TestNetworkRequest : public QObject
@@ -69,9 +85,11 @@ public:
     // How the service fails a request.
     enum Failure
     {
-        Scripted, // with the scripted body and status
-        HeldOpen, // by never answering
-        Endless,  // with a body that never ends
+        Scripted,    // with the scripted body and status
+        HeldOpen,    // by never answering
+        Endless,     // with a body that never ends
+        Trickled,    // with the answer, a byte at a time, slower than the time limit allows
+        ClosedShort, // with the answer, declared longer than it is, then closing the connection
     };
 
 private slots:
@@ -85,7 +103,10 @@ private slots:
     void polling_handsOnOnlyNewNumbers();
     void polling_withNothingHandedOnYet_handsOnTheFirstRecord();
     void polling_replyOvertakenByANewerOne_isDropped();
+    void polling_overtakenPoll_letsTheNextPollGo();
+    void polling_stalledPollIsNotJoinedByAnother_data();
     void polling_stalledPollIsNotJoinedByAnother();
+    void polling_missedDraws_handOnTheWholeHistoryAsTheDraw();
     void historyReply_contributesNoMoreRecordsThanAskedFor();
     void periodTimer_pollsOnceASecondUntilStopped();
     void requests_data();
@@ -251,12 +272,8 @@ void TestNetworkRequest::polling_replyOvertakenByANewerOne_isDropped()
     NetWorkRequest hub;
     QSignalSpy data(&hub, &NetWorkRequest::getData);
     // Hold the replies back and hand them to the hub in another order than they were sent.
-    QList<QNetworkReply*> replies;
-    for (QNetworkAccessManager* manager : hub.findChildren<QNetworkAccessManager*>()) {
-        disconnect(manager, &QNetworkAccessManager::finished, &hub, nullptr);
-        connect(manager, &QNetworkAccessManager::finished, this,
-                [&](QNetworkReply* r) { replies.append(r); });
-    }
+    QObject context;
+    const QList<QNetworkReply*>& replies = *holdReplies(hub, &context);
     QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, 10000);
     hub.requestData(50, QStringLiteral("cqssc"));
     QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, 10000);
@@ -271,30 +288,105 @@ void TestNetworkRequest::polling_replyOvertakenByANewerOne_isDropped()
     QCOMPARE(data.at(1).first().toStringList(), QStringList{QStringLiteral("20190101024_54321")});
 }
 
+// A poll that a history request overtook is dropped, and the next tick polls again.
+void TestNetworkRequest::polling_overtakenPoll_letsTheNextPollGo()
+{
+    m_service->setReply(historyPath, ReplyJson::history({{"20190101023", "12345"}}));
+    NetWorkRequest hub;
+    QObject context;
+    const QList<QNetworkReply*>& replies = *holdReplies(hub, &context);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, 10000);
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 2, 10000);
+    hub.requestData(50, QStringLiteral("cqssc"));
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 3, 10000);
+    hub.replyFinished(replies.at(0));
+    hub.replyFinished(replies.at(2));
+    hub.replyFinished(replies.at(1));
+
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requests(historyPath).size(), 4, 10000);
+    QCOMPARE(m_service->requests(historyPath).last().rawQuery,
+             QByteArray("PageNum=1&PageSize=1&table_name=cqssc"));
+}
+
+void TestNetworkRequest::polling_stalledPollIsNotJoinedByAnother_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("held open") << HeldOpen;
+    QTest::newRow("trickled") << Trickled;
+    QTest::newRow("closed short") << ClosedShort;
+}
+
 void TestNetworkRequest::polling_stalledPollIsNotJoinedByAnother()
 {
+    QFETCH(Failure, failure);
     TestSupport::ShortTransferLimits limits;
-    m_service->setReply(historyPath, ReplyJson::history({{"20190101023", "12345"}}));
+    const QByteArray answer = ReplyJson::history({{"20190101023", "12345"}});
+    m_service->setReply(historyPath, answer);
     CountingHub hub;
     QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 1, 10000);
 
-    // The service takes the poll and never answers: the ticks meanwhile add no poll of their own,
-    // and the poll ends with its time limit.
-    m_service->holdReplies(historyPath, true);
+    // The service takes the poll and does not answer it properly: the ticks meanwhile add no poll of
+    // their own, and the poll ends with its time limit or its cut connection, as a failure.
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+    if (failure == Trickled)
+        m_service->setTrickledReply(historyPath, ReplyJson::history({{"20190101024", "54321"}}), 250);
+    else if (failure == ClosedShort)
+        m_service->setCutReply(historyPath, ReplyJson::history({{"20190101024", "54321"}}) + "  ", 0);
+    m_service->holdReplies(historyPath, failure == HeldOpen);
     hub.newPeriod();
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requests(historyPath).size(), 2, 10000);
     hub.newPeriod();
     hub.newPeriod();
     QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 2, 10000);
     QCOMPARE(m_service->requests(historyPath).size(), 2);
+    QCOMPARE(data.count(), 0);
 
     // The next tick polls again, and the service that answers again is heard.
     m_service->holdReplies(historyPath, false);
     m_service->setReply(historyPath, ReplyJson::history({{"20190101024", "54321"}}));
-    QSignalSpy data(&hub, &NetWorkRequest::getData);
     hub.newPeriod();
     QVERIFY(data.wait(10000));
     QCOMPARE(data.first().first().toStringList(), QStringList{QStringLiteral("20190101024_54321")});
+}
+
+// A polled draw that is not the next after the one shown means the service or the client was away
+// for more than one draw: the history is asked for again, with the polls paused meanwhile, and handed
+// on whole, as the new draw.
+void TestNetworkRequest::polling_missedDraws_handOnTheWholeHistoryAsTheDraw()
+{
+    const QVector<Draw> before = ReplyJson::draws(50);
+    const QVector<Draw> after = ReplyJson::draws(52).mid(0, 50);
+    m_service->setReply(historyPath, ReplyJson::history(before));
+    NetWorkRequest hub;
+    QSignalSpy data(&hub, &NetWorkRequest::getData);
+    QVERIFY(data.wait(10000));
+
+    // The history asked for again waits until the test lets it go.
+    auto letGo = std::make_shared<QAtomicInt>(0);
+    m_service->setHandler(historyPath, [after, letGo](const RecordedRequest& request) {
+        if (request.query.value(QStringLiteral("PageSize")) == QLatin1String("1"))
+            return ReplyJson::history(after.mid(0, 1));
+        QDeadlineTimer bound(10000);
+        while (!letGo->loadAcquire() && !bound.hasExpired())
+            QThread::msleep(10);
+        return ReplyJson::history(after);
+    });
+    QList<bool> handedOnAsDraw;
+    connect(&hub, &NetWorkRequest::getData, this, [&] { handedOnAsDraw.append(hub.isPolling()); });
+    hub.newPeriod();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requests(historyPath).size(), 3, 10000);
+    QCOMPARE(m_service->requests(historyPath).last().rawQuery,
+             QByteArray("PageNum=1&PageSize=50&table_name=cqssc"));
+    hub.newPeriod();
+    letGo->storeRelease(1);
+    QVERIFY(data.wait(10000));
+
+    QCOMPARE(data.last().first().toStringList(), records(after));
+    QCOMPARE(handedOnAsDraw, QList<bool>{true});
+    QCOMPARE(m_service->requests(historyPath).size(), 3);
+    QVERIFY(!hub.isPolling());
 }
 
 // A reply far larger than the request is read only as far as the records asked for: 50 for the
@@ -460,6 +552,8 @@ void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered_data()
             << path << Scripted << answer.left(answer.size() - 1) << 200 << answer;
         QTest::addRow("%s: not JSON", kind) << path << Scripted << QByteArray("<p>{}</p>}") << 200 << answer;
         QTest::addRow("%s: held open", kind) << path << HeldOpen << QByteArray() << 200 << answer;
+        QTest::addRow("%s: trickled", kind) << path << Trickled << answer << 200 << answer;
+        QTest::addRow("%s: closed short", kind) << path << ClosedShort << answer + "  " << 200 << answer;
         QTest::addRow("%s: body without end", kind) << path << Endless << QByteArray() << 200 << answer;
     }
     // Far more records than the 50 asked for, and far more than a JSON reply may hold.
@@ -477,6 +571,10 @@ void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered()
     TestSupport::ShortTransferLimits limits;
     if (failure == Endless)
         m_service->setEndlessReply(path);
+    else if (failure == Trickled)
+        m_service->setTrickledReply(path, failing, 250);
+    else if (failure == ClosedShort)
+        m_service->setCutReply(path, failing, answer.size());
     else
         m_service->setReply(path, failing, httpStatus);
     m_service->holdReplies(path, failure == HeldOpen);

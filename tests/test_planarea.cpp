@@ -184,8 +184,9 @@ void TestPlanArea::afterANewDraw_refreshRepeatsUntilCaughtUp()
 
     // The countdown reaches zero, then the new draw 024 arrives while plans still wait for it.
     m_plans.countdownEnds();
-    QVERIFY(window().isDrawPending());
+    QVERIFY(!window().isDrawPending());
     m_plans.newDrawArrives(kDrawn);
+    QVERIFY(window().isDrawPending());
     QVERIFY(window().refreshTimer()->isActive());
     QCOMPARE(window().refreshTimer()->interval(), 2000);
 

@@ -1,10 +1,14 @@
 #include "groupsending.h"
 #include "mainwindow.h"
+#include "network/networkrequest.h"
 #include "planareafixture.h"
 #include "replyjson.h"
+#include "wakewatch.h"
 #include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +19,8 @@
 namespace {
 
 const QString kHost = QStringLiteral("127.0.0.8");
+const QString kHistoryPath = QStringLiteral("/VQLot/lot/type/pagelist");
+const QString kNextTimePath = QStringLiteral("/vq/app/common/next_time");
 
 int jobsInOutbox()
 {
@@ -42,6 +48,10 @@ private slots:
     void dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore_data();
     void dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore();
     void resizeWhileSending_keepsSendingThePressedPlans();
+    void drawBetweenOpeningAndPressing_sendsTheFreshPlans_data();
+    void drawBetweenOpeningAndPressing_sendsTheFreshPlans();
+    void planReplyWhileDrawing_leavesOneSendPerDraw();
+    void sleepAcrossADraw_showsItAndSendsItOnce();
 
 private:
     MainWindow& window() const { return m_plans.window(); }
@@ -235,6 +245,122 @@ void TestSendAction::resizeWhileSending_keepsSendingThePressedPlans()
                  qPrintable(sent));
     });
     QCOMPARE(jobsInOutbox(), 2);
+}
+
+void TestSendAction::drawBetweenOpeningAndPressing_sendsTheFreshPlans_data()
+{
+    QTest::addColumn<bool>("caughtUpBeforePress");
+    QTest::newRow("plans caught up before the press") << true;
+    QTest::newRow("plans still refreshing at the press") << false;
+}
+
+// "发送" sends the plans and the draw shown when it is pressed, not those of the dialog's opening;
+// while the plans are still refreshed after a draw it waits for them, and sends once.
+void TestSendAction::drawBetweenOpeningAndPressing_sendsTheFreshPlans()
+{
+    QFETCH(bool, caughtUpBeforePress);
+    m_plans.press(QStringLiteral("P1"));
+    QTRY_VERIFY(!window().planText().isEmpty());
+    withSendDialog([&](Dialog_Send& dialog) {
+        dialog.findChild<QCheckBox*>(QStringLiteral("checkBox_3"))->setChecked(true);
+        m_plans.countdownEnds();
+        m_plans.newDrawArrives(QStringLiteral("20190101024_13579"));
+        m_newestAward = QStringLiteral("025");
+        if (caughtUpBeforePress) {
+            window().requestPressedButtonData();
+            QTRY_VERIFY(!window().isDrawPending());
+        }
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
+        QVERIFY(dialog.sending);
+        if (!caughtUpBeforePress) {
+            QTest::qWait(300);
+            QCOMPARE(jobsInOutbox(), 0);
+            window().requestPressedButtonData();
+        }
+        QTRY_COMPARE(jobsInOutbox(), 1);
+        const QString sent = TestSupport::sendJobValue(QStringLiteral("MSG"));
+        QVERIFY2(sent.contains(QStringLiteral("025期 未开奖")) &&
+                     !sent.contains(QStringLiteral("024期 未开奖")),
+                 qPrintable(sent));
+        QVERIFY2(sent.contains(QStringLiteral("第【20190101024】期")), qPrintable(sent));
+        window().requestPressedButtonData();
+        QTest::qWait(300);
+    });
+    QCOMPARE(jobsInOutbox(), 1);
+}
+
+// A plan reply that comes while the draw is announced but not yet out is no catch-up with it: the
+// draw, once out and caught up with, sends once, with its fresh plans.
+void TestSendAction::planReplyWhileDrawing_leavesOneSendPerDraw()
+{
+    m_plans.press(QStringLiteral("P1"));
+    QTRY_VERIFY(!window().planText().isEmpty());
+    withSendDialog([&](Dialog_Send& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
+        QTRY_COMPARE(jobsInOutbox(), 1);
+        m_plans.countdownEnds();
+        const int asked = m_plans.planRequests().size();
+        window().requestPressedButtonData();
+        QTRY_COMPARE(m_plans.planRequests().size(), asked + 1);
+        QTest::qWait(300);
+        QCOMPARE(jobsInOutbox(), 1);
+
+        m_plans.newDrawArrives(QStringLiteral("20190101024_13579"));
+        m_newestAward = QStringLiteral("025");
+        window().requestPressedButtonData();
+        QTRY_COMPARE(jobsInOutbox(), 2);
+        QVERIFY(TestSupport::sendJobValue(QStringLiteral("MSG")).contains(QStringLiteral("025期")));
+        window().requestPressedButtonData();
+        QTest::qWait(300);
+    });
+    QCOMPARE(jobsInOutbox(), 2);
+}
+
+// Asleep across a draw: on waking the client finds the draw, shows it, sends its fresh plans once and
+// counts to the next draw as the service tells.
+void TestSendAction::sleepAcrossADraw_showsItAndSendsItOnce()
+{
+    TestSupport::MovableClock clock;
+    const qint64 drawMs = clock.nowMs() + 60000;
+    const QString drawn = QStringLiteral("20190101024_13579");
+    const auto now = clock.reader();
+    m_plans.service().setHandler(kHistoryPath, [now, drawMs, drawn](const RecordedRequest& request) {
+        QVector<ReplyJson::Draw> draws{{"20190101023", "54321"}, {"20190101022", "11111"}};
+        if (now() >= drawMs)
+            draws.prepend({drawn.left(11), drawn.mid(12)});
+        const bool poll = request.query.value(QStringLiteral("PageSize")) == QLatin1String("1");
+        return ReplyJson::history(poll ? draws.mid(0, 1) : draws.mid(0, 2));
+    });
+    m_plans.service().setHandler(kNextTimePath, [now, drawMs](const RecordedRequest&) {
+        const qint64 nextMs = now() < drawMs ? drawMs : drawMs + 600000;
+        return ReplyJson::envelope(0, int((nextMs - now() + 999) / 1000));
+    });
+    m_plans.openWindow();
+    QSignalSpy times(window().hub(), &NetWorkRequest::getTimeSecond);
+    QVERIFY(times.wait(10000));
+    m_plans.press(QStringLiteral("P1"));
+    QTRY_VERIFY(!window().planText().isEmpty());
+    withSendDialog([&](Dialog_Send& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
+        QTRY_COMPARE(jobsInOutbox(), 1);
+
+        // Asleep for 90 s: the draw fell 30 s ago, and the plans have caught up with it.
+        clock.advance(90000);
+        m_newestAward = QStringLiteral("025");
+        window().wakeWatch()->tick();
+        QTRY_COMPARE(window().drawList().first(), drawn);
+        QTRY_COMPARE(jobsInOutbox(), 2);
+        QVERIFY(TestSupport::sendJobValue(QStringLiteral("MSG")).contains(QStringLiteral("025期")));
+        QTRY_COMPARE(times.count() > 1 ? times.last().first().value<quint32>() : 0u, 570u);
+        window().updateTimeLabel();
+        QCOMPARE(window().findChild<QLabel*>(QStringLiteral("label_timeSecond"))->text(),
+                 QStringLiteral("09:30"));
+        QTest::qWait(300);
+    });
+    QCOMPARE(jobsInOutbox(), 2);
+    QCOMPARE(window().drawList().size(), 2);
+    m_plans.service().setReply(kHistoryPath, QByteArray(), 404);
+    m_plans.service().setReply(kNextTimePath, QByteArray(), 404);
 }
 
 QTEST_MAIN(TestSendAction)

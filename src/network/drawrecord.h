@@ -24,6 +24,12 @@ struct DrawRecord
     // record; the hub's test for a new draw and the displays follow this rule, but for the history
     // rows, which show any record with a "_".
     static std::optional<DrawRecord> parse(const QString& text);
+
+    // Whether draws lie between previous and period: period comes later than the draw right after
+    // previous, which is the next number of the same day or the first of the next day (the day's
+    // last number is not known here). A period that is not eight date digits and a number tells
+    // nothing.
+    static bool skipsDraws(const QString& period, const QString& previous);
 };
 
 #endif // DRAWRECORD_H

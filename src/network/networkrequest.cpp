@@ -6,6 +6,7 @@
 #include "network/drawrecord.h"
 #include "network/requestretry.h"
 #include "network/serviceaddress.h"
+#include "network/serviceoutage.h"
 #include "network/servicerequest.h"
 
 #include <QJsonDocument>
@@ -17,6 +18,7 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -61,15 +63,6 @@ std::optional<QJsonObject> answerOf(const QString& text)
     return document.object();
 }
 
-// While polling, the newest record is a new draw when its numbers differ from those of the newest
-// record handed on before. Malformed records tell nothing, so they never count as a new draw.
-bool isNewDraw(const QString& latest, const QString& previous)
-{
-    const std::optional<DrawRecord> latestDraw = DrawRecord::parse(latest);
-    const std::optional<DrawRecord> previousDraw = DrawRecord::parse(previous);
-    return latestDraw && previousDraw && latestDraw->numbers != previousDraw->numbers;
-}
-
 } // namespace
 
 NetWorkRequest::NetWorkRequest(QObject* parent)
@@ -90,6 +83,8 @@ NetWorkRequest::NetWorkRequest(QObject* parent)
     m_historyRetry = newRetry("historyRetry", this);
     m_catalogueRetry = newRetry("catalogueRetry", this);
     m_nextDrawRetry = newRetry("nextDrawRetry", this);
+    m_outage = new ServiceOutage(this);
+    m_outage->setObjectName(QStringLiteral("serviceOutage"));
     connect(m_historyRetry, &RequestRetry::retryDue, this,
             [this] { requestData(m_historyPageSize, m_historyTable); });
     connect(m_catalogueRetry, &RequestRetry::retryDue, this, &NetWorkRequest::requestPlansAll);
@@ -143,7 +138,15 @@ void NetWorkRequest::stopPeriodTimer()
 
 bool NetWorkRequest::isPolling() const
 {
-    return m_periodTimer->isActive();
+    return m_periodTimer->isActive() || m_handingOnDraw;
+}
+
+void NetWorkRequest::noteReply(bool answer)
+{
+    if (answer)
+        m_outage->answered();
+    else
+        m_outage->failed();
 }
 
 bool NetWorkRequest::parseData(const QString& text, int maxRecords)
@@ -172,38 +175,60 @@ bool NetWorkRequest::readRecords(const QJsonObject& reply, int maxRecords)
 void NetWorkRequest::replyFinished(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
-    if (!r->property(historyRetried).toBool()) {
+    const bool poll = !r->property(historyRetried).toBool();
+    // Every finished poll frees the next, also one dropped below.
+    if (poll)
         m_pollUnderWay = false;
-    }
+    const std::optional<QJsonObject> reply = answerOf(text);
+    noteReply(reply.has_value());
     // A history request and a poll may overlap: one answered after a later one would put an older
     // draw back in front.
     const quint64 sequence = r->property(historySequence).toULongLong();
     if (sequence < m_historyRead) {
         return;
     }
-    const std::optional<QJsonObject> reply = answerOf(text);
     if (!reply) {
-        if (r->property(historyRetried).toBool()) {
+        if (!poll) {
             m_historyRetry->failed();
         }
         return;
     }
-    m_historyRetry->succeeded();
+    // The history asked for again after missed draws is the draw, whatever it holds; polls go on
+    // once it has been answered.
+    const bool caughtUp = !poll && std::exchange(m_catchingUp, false);
+    if (!poll) {
+        m_historyRetry->succeeded();
+    }
     if (!readRecords(*reply, r->property(historyPageSize).toInt())) {
         return;
     }
     m_historyRead = sequence;
-    if (m_pollMode && !m_previousList.isEmpty() && !isNewDraw(m_latestList.first(), m_previousList.first())) {
-        return;
+    const bool newDraw = poll && !m_previousList.isEmpty();
+    if (newDraw) {
+        // The newest record is a new draw when its numbers differ from those of the newest record
+        // handed on before. Malformed records tell nothing, so they never count as a new draw.
+        const std::optional<DrawRecord> latest = DrawRecord::parse(m_latestList.first());
+        const std::optional<DrawRecord> previous = DrawRecord::parse(m_previousList.first());
+        if (!latest || !previous || latest->numbers == previous->numbers) {
+            return;
+        }
+        if (DrawRecord::skipsDraws(latest->period, previous->period)) {
+            // The draws in between are in the history.
+            m_catchingUp = true;
+            requestData(50, GlobalVariable::lotteryName);
+            return;
+        }
     }
+    m_handingOnDraw = newDraw || caughtUp;
     m_previousList = m_latestList;
-    m_pollMode = false;
     emit getData(m_latestList);
+    m_handingOnDraw = false;
 }
 
 void NetWorkRequest::replyFinishedPlans(QNetworkReply* r)
 {
     const std::optional<QJsonObject> reply = answerOf(ServiceReply::readText(r));
+    noteReply(reply.has_value());
     if (!reply) {
         m_catalogueRetry->failed();
         return;
@@ -221,6 +246,7 @@ void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply* r)
     const QString text = ServiceReply::readText(r);
     qCDebug(lcNetwork) << "void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply *r)" << text;
     const std::optional<QJsonObject> reply = answerOf(text);
+    noteReply(reply.has_value());
     if (!reply) {
         m_nextDrawRetry->failed();
         return;
@@ -234,12 +260,12 @@ void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply* r)
 
 void NetWorkRequest::newPeriod()
 {
-    // A poll that a slow service has not answered yet is not joined by another one; the time limit
-    // ends it at the latest.
-    if (m_pollUnderWay) {
+    // A poll that a slow service has not answered yet is not joined by another one; the time limits
+    // end it at the latest. Nor is the history asked for again after missed draws, which brings the
+    // newest draw itself.
+    if (m_pollUnderWay || m_catchingUp) {
         return;
     }
     m_pollUnderWay = true;
     postHistory(1, GlobalVariable::lotteryName);
-    m_pollMode = true;
 }

@@ -12,6 +12,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
 class RequestRetry;
+class ServiceOutage;
 
 // The main window's source of lottery data: the draw history, the plan catalogue and the time to
 // the next draw. While the main window waits for a draw, it polls the newest history record once
@@ -20,8 +21,11 @@ class RequestRetry;
 // JSON object) is sent again later (see RequestRetry: "historyRetry", "catalogueRetry" and
 // "nextDrawRetry" among its children); an answer is not, even one with nothing in it or a refusal.
 // The one-record polls are not sent again either, as the next tick polls again anyway. Every request
-// ends within the time limit of TransferLimits, so a request the service holds open fails like any
-// other.
+// ends within the time limits of TransferLimits, so a request the service holds open or trickles
+// fails like any other. A polled draw whose period lies beyond the next after the one shown before
+// means that draws were missed (the service was away, the machine slept): the whole history is asked
+// for again and handed on as the draw. ServiceOutage ("serviceOutage") tells when nothing has been
+// answered for a while.
 class NetWorkRequest : public QObject
 {
     Q_OBJECT
@@ -34,9 +38,11 @@ public:
     void requestTimeSecond(const QString& lotteryName);
     void startPeriodTimer();
     void stopPeriodTimer();
-    // True from the countdown's end until the next countdown value: a record handed on meanwhile is a
-    // new draw.
+    // True from the countdown's end until the next countdown value, and while a draw found by a poll
+    // (or the history asked for again after missed draws) is handed on: a record handed on meanwhile
+    // is a new draw.
     bool isPolling() const;
+    ServiceOutage* outage() const { return m_outage; }
 
     // Reads the first maxRecords draw records of a history reply into the latest list (a reply may
     // hold more than were asked for); false when it held none.
@@ -57,6 +63,8 @@ private:
     // Reads the records of a history reply's object into the latest list; false when it held none.
     bool readRecords(const QJsonObject& reply, int maxRecords);
     QNetworkReply* postHistory(int pageSize, const QString& tableName);
+    // The service answered (answer) or not.
+    void noteReply(bool answer);
 
     QNetworkAccessManager* m_historyManager;
     QNetworkAccessManager* m_catalogueManager;
@@ -65,9 +73,12 @@ private:
     QStringList m_latestList;
     QStringList m_previousList;
     QTimer* m_periodTimer;
-    bool m_pollMode = false;
     // A one-record poll has been sent and its reply has not been handled yet.
     bool m_pollUnderWay = false;
+    // Draws were missed and the whole history is asked for again; polls wait for it.
+    bool m_catchingUp = false;
+    // A draw is being handed on.
+    bool m_handingOnDraw = false;
     // History requests are numbered as they are sent; a reply to a request older than one whose
     // records were already read is stale and dropped.
     quint64 m_historySent = 0;
@@ -79,6 +90,7 @@ private:
     RequestRetry* m_historyRetry;
     RequestRetry* m_catalogueRetry;
     RequestRetry* m_nextDrawRetry;
+    ServiceOutage* m_outage;
 };
 
 #endif // NETWORKREQUEST_H

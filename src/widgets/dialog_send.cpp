@@ -215,7 +215,9 @@ void Dialog_Send::on_pushButton_send_clicked()
     if (sending) {
         ui->pushButton_send->setText(QStringLiteral("停止发送"));
         ui->frame_main->setEnabled(false);
-        sendPlans(plans);
+        const std::optional<QList<QJsonArray>> contents = planSource ? planSource() : plans;
+        if (contents)
+            sendPlans(*contents);
     } else {
         // Stopping ends the sends after each draw; a sender already started finishes its job.
         ui->pushButton_send->setText(QStringLiteral("发送"));

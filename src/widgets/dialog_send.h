@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class FrameTitleBar;
 class QCheckBox;
@@ -34,6 +36,12 @@ public:
     explicit Dialog_Send(const QString& planLetter, const QList<QJsonArray>& plans,
                          QWidget* parent = nullptr);
     ~Dialog_Send() override;
+
+    // Where the plans that "发送" sends come from, asked at the moment it is pressed: the contents
+    // shown then, or none while they are still being refreshed after a draw (the send after the draw
+    // follows once they have caught up). Without a source it sends the contents given at construction.
+    using PlanSource = std::function<std::optional<QList<QJsonArray>>()>;
+    void setPlanSource(PlanSource source) { planSource = std::move(source); }
 
     // Takes the newest draw ("period_numbers"); anything else keeps the previous draw.
     void setLatestDraw(const QString& draw);
@@ -92,6 +100,7 @@ private:
     QList<QCheckBox*> checkBoxes;
     QString text;
     QList<QJsonArray> plans;
+    PlanSource planSource;
     bool withDrawNumber;
     int periodCount;
     QString plannerName;

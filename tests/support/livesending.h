@@ -12,6 +12,7 @@
 #include "planservice.h"
 #include "planservicetest.h"
 #include "testsupport.h"
+#include "wallclock.h"
 #include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
 
@@ -119,9 +120,17 @@ public:
             m_clock.emplace(QDateTime::currentDateTime());
             options.clock = m_clock->clock();
             options.drawIntervalSeconds = drivenDrawIntervalSeconds;
+            // The client's countdown keeps to the same clock as the service.
+            WallClock::setSource(m_clock->clock());
         }
         options.log = [](const QString&) {};
         m_service = std::make_unique<PlanService::Service>(options);
+    }
+
+    ~Service()
+    {
+        if (m_clock)
+            WallClock::setSource({});
     }
 
     // Starts listening, points the client at the service and logs in.
@@ -176,15 +185,14 @@ private:
     qint64 now() const { return m_clock ? m_clock->clock()() : QDateTime::currentMSecsSinceEpoch(); }
 
     // Publishes the next draw and settles its plans at once, then takes the window through it as its
-    // timers would: the countdown runs out, the hub polls, the draw arrives with the countdown to the
-    // one after it, and the refresh asks for the pressed plans, which have caught up.
+    // timers would: the countdown, past its moment, announces the draw, the hub polls, the draw arrives with
+    // the countdown to the one after it, and the refresh asks for the pressed plans, which have caught up.
     void driveNextDraw(MainWindow& window)
     {
         const qint64 draw = calendar().latestPublished(now()) + 1;
         m_clock->set(QDateTime::fromMSecsSinceEpoch(calendar().dueMs(draw) + calendar().settleDelayMs()));
-        for (int tick = 0; !window.isDrawPending() && tick <= calendar().intervalSeconds(); ++tick)
-            window.updateTimeLabel();
-        QVERIFY(window.isDrawPending());
+        window.updateTimeLabel();
+        QVERIFY(window.hub()->isPolling());
         QSignalSpy countdowns(window.hub(), &NetWorkRequest::getTimeSecond);
         window.hub()->newPeriod();
         const QString record = DrawRecord{calendar().period(draw), calendar().numbers(draw)}.text();

@@ -71,7 +71,9 @@ void PlanAreaFixture::closeWindow()
 
 void PlanAreaFixture::countdownEnds() const
 {
+    MovableClock clock;
     m_window->updateTimeSecond(0);
+    clock.advance(1000);
     m_window->updateTimeLabel();
 }
 

@@ -42,7 +42,7 @@ public:
     MainWindow& window() const { return *m_window; }
     void press(const QString& name) const { pressPlan(*m_window, name); }
 
-    // The countdown runs out: a draw becomes pending and the hub polls for it.
+    // The countdown runs out: the draw is announced and the hub polls for it.
     void countdownEnds() const;
     // The history shows the draws 20190101023 and 20190101022, then the hub hands on record as the
     // new draw.

@@ -2,7 +2,9 @@
 
 #include "deployment.h"
 #include "scriptedservice.h"
+#include "wallclock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -96,14 +98,27 @@ ShortTransferLimits::ShortTransferLimits()
     : m_json(TransferLimits::limitsOf(TransferLimits::Kind::Json)),
       m_picture(TransferLimits::limitsOf(TransferLimits::Kind::Picture))
 {
-    TransferLimits::setLimits(TransferLimits::Kind::Json, {stallTimeoutMs, jsonBytes});
-    TransferLimits::setLimits(TransferLimits::Kind::Picture, {stallTimeoutMs, pictureBytes});
+    TransferLimits::setLimits(TransferLimits::Kind::Json,
+                              {stallTimeoutMs, jsonBytes, deadlineMs, 0, deadlineMs});
+    TransferLimits::setLimits(TransferLimits::Kind::Picture, {stallTimeoutMs, pictureBytes, deadlineMs,
+                                                              pictureBytesPerSecond, longestDeadlineMs});
 }
 
 ShortTransferLimits::~ShortTransferLimits()
 {
     TransferLimits::setLimits(TransferLimits::Kind::Json, m_json);
     TransferLimits::setLimits(TransferLimits::Kind::Picture, m_picture);
+}
+
+MovableClock::MovableClock()
+    : m_nowMs(std::make_shared<std::atomic<qint64>>(QDateTime::currentMSecsSinceEpoch()))
+{
+    WallClock::setSource(reader());
+}
+
+MovableClock::~MovableClock()
+{
+    WallClock::setSource({});
 }
 
 MessageBoxRecorder::MessageBoxRecorder()

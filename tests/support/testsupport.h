@@ -10,6 +10,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 namespace TestSupport {
 
 // Points the client at the scripted service on host (through the deployment settings), makes HTTPS
@@ -56,14 +60,17 @@ private:
 };
 
 // Short transfer limits while it lives, so that a test neither waits out nor fills the real ones:
-// a transfer may stall for one second, a JSON body may hold 64 KiB and a picture 256 KiB. The real
-// limits come back afterwards.
+// a transfer may stall for one second and last three (a picture one more for 256 KiB, at most
+// five), a JSON body may hold 64 KiB and a picture 256 KiB. The real limits come back afterwards.
 class ShortTransferLimits
 {
 public:
     static constexpr int stallTimeoutMs = 1000;
+    static constexpr int deadlineMs = 3000;
     static constexpr qint64 jsonBytes = 64 * 1024;
     static constexpr qint64 pictureBytes = 256 * 1024;
+    static constexpr qint64 pictureBytesPerSecond = 256 * 1024;
+    static constexpr int longestDeadlineMs = 5000;
 
     ShortTransferLimits();
     ~ShortTransferLimits();
@@ -73,6 +80,30 @@ public:
 private:
     TransferLimits::Limits m_json;
     TransferLimits::Limits m_picture;
+};
+
+// A system clock that the test moves while it lives (WallClock); the system's clock comes back
+// afterwards.
+class MovableClock
+{
+public:
+    MovableClock();
+    ~MovableClock();
+    MovableClock(const MovableClock&) = delete;
+    MovableClock& operator=(const MovableClock&) = delete;
+
+    qint64 nowMs() const { return *m_nowMs; }
+    // Moves the clock by ms, backwards when negative.
+    void advance(qint64 ms) { *m_nowMs += ms; }
+    // Reads the clock from any thread, such as a scripted service's, also after the clock has gone
+    // (then it stands still).
+    std::function<qint64()> reader() const
+    {
+        return [now = m_nowMs] { return now->load(); };
+    }
+
+private:
+    std::shared_ptr<std::atomic<qint64>> m_nowMs;
 };
 
 // Collects the information boxes shown while it lives instead of showing them.
