@@ -1,6 +1,7 @@
 #include "groupsending.h"
 #include "mainwindow.h"
 #include "network/networkrequest.h"
+#include "network/requestretry.h"
 #include "planareafixture.h"
 #include "replyjson.h"
 #include "wakewatch.h"
@@ -335,8 +336,9 @@ void TestSendAction::sleepAcrossADraw_showsItAndSendsItOnce()
         const qint64 nextMs = now() < drawMs ? drawMs : drawMs + 600000;
         return ReplyJson::envelope(0, int((nextMs - now() + 999) / 1000));
     });
-    m_plans.openWindow();
+    // The window's first history found no service: its retry finds the one scripted here.
     QSignalSpy times(window().hub(), &NetWorkRequest::getTimeSecond);
+    window().hub()->findChild<RequestRetry*>(QStringLiteral("historyRetry"))->retryNow();
     QVERIFY(times.wait(10000));
     m_plans.press(QStringLiteral("P1"));
     QTRY_VERIFY(!window().planText().isEmpty());
