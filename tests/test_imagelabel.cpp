@@ -202,7 +202,7 @@ private slots:
     void movieFrameLooksAsQMovieScalesIt_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("scaled down") << QSize(80, 40);
+        QTest::newRow("scaled down to a quarter of the canvas") << QSize(96, 48);
         QTest::newRow("scaled up") << labelSize;
     }
 

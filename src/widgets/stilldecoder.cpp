@@ -1,0 +1,67 @@
+#include "widgets/stilldecoder.h"
+
+#include "widgets/picturedecode.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QRunnable>
+#include <QThreadPool>
+
+namespace {
+
+int decodeTimeLimitMs = StillDecoder::timeLimitMs;
+
+} // namespace
+
+StillDecoder::StillDecoder(QObject* parent) : QObject(parent)
+{
+    m_timeLimit.setSingleShot(true);
+    connect(&m_timeLimit, &QTimer::timeout, this, [this] { emit decoded(QImage()); });
+}
+
+void StillDecoder::decode(const QByteArray& data, const QSize& shownSize)
+{
+    const quint64 decode = ++m_decode;
+    m_timeLimit.start(decodeTimeLimitMs);
+    // The result comes back through the application object, which outlives every decoder; the
+    // decoder may be gone by then.
+    QPointer<StillDecoder> decoder(this);
+    threadPool()->start(QRunnable::create([decoder, decode, data, shownSize]() mutable {
+        const QImage image = PictureDecode::decodeStill(data, shownSize);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [decoder = std::move(decoder), decode, image] {
+                if (decoder)
+                    decoder->finish(decode, image);
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void StillDecoder::finish(quint64 decode, const QImage& image)
+{
+    if (decode != m_decode || !m_timeLimit.isActive())
+        return;
+    m_timeLimit.stop();
+    emit decoded(image);
+}
+
+QThreadPool* StillDecoder::threadPool()
+{
+    static QThreadPool* const pool = [] {
+        auto* threads = new QThreadPool(QCoreApplication::instance());
+        threads->setMaxThreadCount(2);
+        return threads;
+    }();
+    return pool;
+}
+
+void StillDecoder::setTimeLimit(int ms)
+{
+    decodeTimeLimitMs = ms;
+}
+
+int StillDecoder::timeLimit()
+{
+    return decodeTimeLimitMs;
+}
