@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QSize canvas = PictureDecode::playableGifCanvas(picture, shownSize);
     if (canvas.isValid()) {
         FuzzSupport::check(format == "gif", "only a GIF plays");
-        FuzzSupport::check(qint64(canvas.width()) * canvas.height() <=
-                               PictureDecode::maxCanvasToShownArea * qint64(shownSize.width()) * shownSize.height(),
+        FuzzSupport::check(qint64(canvas.width()) * canvas.height() <= PictureDecode::maxCanvasToShownArea *
+                                                                           qint64(shownSize.width()) *
+                                                                           shownSize.height(),
                            "a GIF plays on a canvas of at most a few times its place");
         playFrames(picture);
     }

@@ -10,9 +10,9 @@
 class QThreadPool;
 
 // Decodes a still picture (PictureDecode::decodeStill) on a worker thread, so that a picture that is
-// slow to decode never holds up the window, and gives up on it after a time limit: a result that
-// comes later is dropped. The worker itself runs on to the end of the decode, which the picture
-// limits keep short.
+// slow to decode never holds up the window, and gives up on it once it has been decoding for longer
+// than a time limit: a result that comes later is dropped. The worker itself runs on to the end of
+// the decode, which the picture limits keep short.
 class StillDecoder : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ private:
     QTimer m_timeLimit;
     // Decodes are numbered as they start; the result of any but the last one started is dropped.
     quint64 m_decode = 0;
+    // The last decode ran out of time.
+    bool m_givenUp = false;
 };
 
 #endif // STILLDECODER_H
