@@ -91,6 +91,8 @@ void ImageLabel::fetch()
 void ImageLabel::requestFinish(QNetworkReply* reply)
 {
     reply->deleteLater();
+    // A label downloads once: a connection kept open for it would be one more for each advertisement.
+    QMetaObject::invokeMethod(manager, &QNetworkAccessManager::clearConnectionCache, Qt::QueuedConnection);
     if (fetching) {
         fetching = false;
         quota->fetchEnded();
