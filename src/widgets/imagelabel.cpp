@@ -92,7 +92,14 @@ void ImageLabel::requestFinish(QNetworkReply* reply)
 {
     reply->deleteLater();
     // A label downloads once: a connection kept open for it would be one more for each advertisement.
-    QMetaObject::invokeMethod(manager, &QNetworkAccessManager::clearConnectionCache, Qt::QueuedConnection);
+    // Closing it ends any request on it, so not while one is under way again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!fetching)
+                manager->clearConnectionCache();
+        },
+        Qt::QueuedConnection);
     if (fetching) {
         fetching = false;
         quota->fetchEnded();
