@@ -35,7 +35,11 @@ void CarouselMap::requestList()
     ServiceRequest::post(manager, request, url);
 }
 
-CarouselMap::~CarouselMap() = default;
+// The labels go after this, each ending its download: none of those waiting may start meanwhile.
+CarouselMap::~CarouselMap()
+{
+    quota->cancelQueued();
+}
 
 QString CarouselMap::linkAt(const quint16& index) const
 {

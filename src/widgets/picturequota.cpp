@@ -21,6 +21,11 @@ void PictureQuota::fetchEnded()
     startQueued();
 }
 
+void PictureQuota::cancelQueued()
+{
+    m_queue.clear();
+}
+
 void PictureQuota::startQueued()
 {
     while (m_fetches < maxFetches && !m_queue.isEmpty()) {

@@ -29,6 +29,8 @@ public:
     void queueFetch(QObject* context, std::function<void()> start);
     // A download begun by a start has ended.
     void fetchEnded();
+    // Forgets the downloads waiting their turn: the strip is going, and its labels with it.
+    void cancelQueued();
     int fetchesUnderWay() const { return m_fetches; }
 
     // Takes bytes from the budget; false, taking nothing, when they are not left.
