@@ -2,7 +2,8 @@
 // it: as a still picture at the strip's size, and as a GIF checked for the cache and then played.
 // Whatever the bytes, only PNG, JPEG and GIF are decoded and nothing beyond the limits is held.
 // Run with a memory limit (scripts/fuzz-smoke gives 512 MB), which a single frame held at its
-// declared size would cross.
+// declared size would cross, and a time limit for each input, which a picture that takes far longer
+// to decode than its size is worth would cross.
 #include "fuzzsupport.h"
 #include "widgets/picturedecode.h"
 
@@ -53,8 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzSupport::check(still.width() <= shownSize.width() && still.height() <= shownSize.height(),
                            "a still picture is decoded no larger than it is shown");
     }
-    if (PictureDecode::isPlayableGif(picture)) {
+    const QSize canvas = PictureDecode::playableGifCanvas(picture, shownSize);
+    if (canvas.isValid()) {
         FuzzSupport::check(format == "gif", "only a GIF plays");
+        FuzzSupport::check(qint64(canvas.width()) * canvas.height() <= PictureDecode::maxCanvasToShownArea *
+                                                                           qint64(shownSize.width()) *
+                                                                           shownSize.height(),
+                           "a GIF plays on a canvas of at most a few times its place");
         playFrames(picture);
     }
     return 0;

@@ -1,14 +1,20 @@
 #include "advertisementfixture.h"
+#include "network/requestretry.h"
 #include "widgets/gifcache.h"
 #include "widgets/imagelabel.h"
+#include "widgets/picturedecode.h"
+#include "widgets/stilldecoder.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMovie>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,6 +65,20 @@ QImage colourGrid()
             image.setPixel(x, y, uint((x / 12) * 16 + y / 6));
     return image;
 }
+
+// A progressive JPEG of 2048 x 2048 pixels with as many scans as are allowed: a few tens of KiB that
+// take most of a second to decode.
+QByteArray slowJpeg()
+{
+    return ImageBytes::progressiveJpeg(QSize(2048, 2048), Qt::blue, PictureDecode::maxJpegScans - 10);
+}
+
+// A short time limit for decoding while it lives.
+struct ShortDecodeTimeLimit
+{
+    explicit ShortDecodeTimeLimit(int ms) { StillDecoder::setTimeLimit(ms); }
+    ~ShortDecodeTimeLimit() { StillDecoder::setTimeLimit(StillDecoder::timeLimitMs); }
+};
 
 bool writeCached(const QString& name, const QByteArray& bytes)
 {
@@ -202,7 +222,7 @@ private slots:
     void movieFrameLooksAsQMovieScalesIt_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("scaled down") << QSize(80, 40);
+        QTest::newRow("scaled down to a quarter of the canvas") << QSize(96, 48);
         QTest::newRow("scaled up") << labelSize;
     }
 
@@ -229,6 +249,179 @@ private slots:
         QCOMPARE(shown.size(), size);
         const int difference = TestSupport::largestChannelDifference(shown, expected);
         QVERIFY2(difference <= 2, qPrintable(QString::number(difference)));
+    }
+
+    void pictureCostlierThanItsPlaceIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("shown");
+        const int scansAllowed = PictureDecode::maxJpegScans;
+        QTest::newRow("progressive JPEG as encoders write it")
+            << "/img/p.jpg" << ImageBytes::progressiveJpeg(QSize(64, 64), Qt::blue) << true;
+        QTest::newRow("progressive JPEG of as many scans as allowed")
+            << "/img/p.jpg" << ImageBytes::progressiveJpeg(QSize(64, 64), Qt::blue, scansAllowed - 10)
+            << true;
+        QTest::newRow("progressive JPEG of one scan more")
+            << "/img/p.jpg" << ImageBytes::progressiveJpeg(QSize(64, 64), Qt::blue, scansAllowed - 9)
+            << false;
+        QTest::newRow("progressive JPEG of a thousand scans")
+            << "/img/p.jpg" << ImageBytes::progressiveJpeg(QSize(64, 64), Qt::blue, 1000) << false;
+        QTest::newRow("16-bit PNG as large as its place")
+            << "/img/d.png" << ImageBytes::deepPng(labelSize, Qt::blue) << true;
+        QTest::newRow("16-bit PNG wider than its place")
+            << "/img/d.png" << ImageBytes::deepPng(QSize(labelSize.width() + 1, 8), Qt::blue) << false;
+        QTest::newRow("8-bit PNG wider than its place")
+            << "/img/d.png" << ImageBytes::png(QSize(labelSize.width() + 1, 8), Qt::blue, Qt::blue) << true;
+        QTest::newRow("GIF canvas of 4 times its place")
+            << "/img/c.gif" << ImageBytes::gifDeclaring(labelSize * 2, Qt::red, QSize(1, 1)) << true;
+        QTest::newRow("GIF canvas past 4 times its place")
+            << "/img/c.gif" << ImageBytes::gifDeclaring(labelSize * 2 + QSize(1, 0), Qt::red, QSize(1, 1))
+            << false;
+        QTest::newRow("GIF canvas of 4096 x 4096 around a 1 x 1 frame")
+            << "/img/c.gif" << ImageBytes::gifDeclaring(QSize(4096, 4096), Qt::red, QSize(1, 1)) << false;
+        QTest::newRow("GIF of as many frames as allowed")
+            << "/img/f.gif" << ImageBytes::gifOfFrames(PictureDecode::maxGifFrames) << true;
+        QTest::newRow("GIF of one frame more")
+            << "/img/f.gif" << ImageBytes::gifOfFrames(PictureDecode::maxGifFrames + 1) << false;
+    }
+
+    void pictureCostlierThanItsPlaceIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, shown);
+        fixture->service.setReply(path, body, 200, "image/png");
+
+        ImageLabel label(origin + path);
+        label.setFixedSize(labelSize);
+        QVERIFY(waitForDownload(label));
+
+        QCOMPARE(label.movie() != nullptr || !shownPixmap(label).isNull(), shown);
+        if (!shown)
+            QVERIFY(cachedFiles().isEmpty());
+    }
+
+    // The countdown must go on ticking while the pictures decode. Decoded on the GUI thread, each of
+    // the slow pictures would stop it for most of a second, and the slowest for half a minute.
+    void slowPicturesLeaveTheWindowResponsive()
+    {
+        fixture->service.setReply(QStringLiteral("/img/slow.jpg"), slowJpeg(), 200, "image/jpeg");
+        fixture->service.setReply(QStringLiteral("/img/slowest.jpg"),
+                                  ImageBytes::progressiveJpeg(QSize(2048, 2048), Qt::blue, 1000), 200,
+                                  "image/jpeg");
+        std::vector<std::unique_ptr<ImageLabel>> labels;
+        std::vector<std::unique_ptr<QSignalSpy>> finished;
+        for (const QString& path : {"/img/slow.jpg", "/img/slow.jpg", "/img/slow.jpg", "/img/slowest.jpg"}) {
+            labels.push_back(std::make_unique<ImageLabel>(origin + path));
+            labels.back()->setFixedSize(labelSize);
+            finished.push_back(
+                std::make_unique<QSignalSpy>(labels.back().get(), &ImageLabel::downloadFinished));
+        }
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        qint64 longestPause = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, [&] {
+            longestPause = qMax(longestPause, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        clock.start();
+        ticker.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(finished.begin(), finished.end(), [](const auto& spy) { return spy->count() == 1; }),
+            60000);
+
+        qInfo("longest pause of the GUI thread while pictures decoded: %lld ms", longestPause);
+        QVERIFY2(longestPause < 200, qPrintable(QStringLiteral("%1 ms").arg(longestPause)));
+        QVERIFY(shownPixmap(*labels.back()).isNull());
+    }
+
+    // The worker goes on decoding, but the label has given up: it stays empty, and the picture that
+    // comes late is not shown.
+    void pictureSlowerThanTheTimeLimitIsDropped()
+    {
+        ShortDecodeTimeLimit limit(1);
+        fixture->service.setReply(QStringLiteral("/img/slow.jpg"), slowJpeg(), 200, "image/jpeg");
+        ImageLabel label(origin + QStringLiteral("/img/slow.jpg"));
+        label.setFixedSize(labelSize);
+        QSignalSpy finished(&label, &ImageLabel::downloadFinished);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(shownPixmap(label).isNull());
+
+        StillDecoder::threadPool()->waitForDone();
+        QTest::qWait(50);
+        QVERIFY(shownPixmap(label).isNull());
+        QCOMPARE(finished.count(), 1);
+    }
+
+    // Browsers show frames that ask for less than 20 ms for 100 ms; played as fast as they ask,
+    // they keep a core busy.
+    void framesWithoutDelayPlayAtMostTenASecond()
+    {
+        fixture->service.setReply(QStringLiteral("/img/fast.gif"), ImageBytes::gifOfFrames(2, 0), 200,
+                                  "image/gif");
+        ImageLabel label(origin + QStringLiteral("/img/fast.gif"));
+        label.setFixedSize(labelSize);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QVERIFY(waitForDownload(label));
+        QVERIFY(label.movie());
+        QSignalSpy frames(label.movie(), &QMovie::frameChanged);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::qWait(1000);
+
+        const double perSecond = frames.count() * 1000.0 / clock.elapsed();
+        qInfo("frames without delay played: %.1f a second", perSecond);
+        QVERIFY(frames.count() > 0);
+        QVERIFY2(perSecond <= 11, qPrintable(QString::number(perSecond)));
+    }
+
+    void pictureWithoutAnswerIsAskedAgain_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("still picture") << "/img/late.png" << ImageBytes::png(QSize(4, 4), Qt::red, Qt::red);
+        QTest::newRow("animation") << "/img/late.gif" << ImageBytes::gif(Qt::red);
+    }
+
+    // A blip at start must not leave the strip empty until the next start.
+    void pictureWithoutAnswerIsAskedAgain()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        TestSupport::ShortTransferLimits limits;
+        fixture->service.setReply(path, body, 200, "image/png");
+        fixture->service.holdReplies(path, true);
+        ImageLabel label(origin + path);
+        label.setFixedSize(labelSize);
+        QVERIFY(waitForDownload(label));
+        auto* retry = label.findChild<RequestRetry*>(QStringLiteral("pictureRetry"));
+        QVERIFY(retry);
+        QVERIFY(retry->isScheduled());
+        QCOMPARE(retry->pause(), 2 * RequestRetry::firstPauseMs);
+        QVERIFY(!label.movie() && shownPixmap(label).isNull());
+
+        fixture->service.holdReplies(path, false);
+        retry->retryNow();
+        QVERIFY(waitForDownload(label));
+        QVERIFY(label.movie() || !shownPixmap(label).isNull());
+        QVERIFY(!retry->isScheduled());
+        QCOMPARE(retry->pause(), RequestRetry::firstPauseMs);
+        QCOMPARE(fixture->service.requests(path).size(), 2);
+    }
+
+    // An HTTP error is an answer: asked again, it would only come again.
+    void refusedPictureIsNotAskedAgain()
+    {
+        fixture->service.setReply(QStringLiteral("/img/gone.png"), QByteArray(), 404, "text/plain");
+        ImageLabel label(origin + QStringLiteral("/img/gone.png"));
+        label.setFixedSize(labelSize);
+        QVERIFY(waitForDownload(label));
+        QVERIFY(!label.findChild<RequestRetry*>(QStringLiteral("pictureRetry"))->isScheduled());
     }
 
     void secondStartShowsCachedGifUnchanged()

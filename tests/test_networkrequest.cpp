@@ -113,6 +113,8 @@ private slots:
     void requests();
     void catalogueReply_data();
     void catalogueReply();
+    void catalogueIsBoundedToPlansWithIds_data();
+    void catalogueIsBoundedToPlansWithIds();
     void timeReply_data();
     void timeReply();
     void unusableReply_isAskedAgainUntilAnswered_data();
@@ -493,6 +495,48 @@ void TestNetworkRequest::catalogueReply()
         QCOMPARE(plans.first().first().toJsonArray(),
                  ServiceReply::object(QString::fromUtf8(body)).value(QStringLiteral("data")).toArray());
     }
+}
+
+void TestNetworkRequest::catalogueIsBoundedToPlansWithIds_data()
+{
+    QTest::addColumn<int>("withoutId");
+    QTest::addColumn<int>("withId");
+    QTest::addColumn<int>("handedOn");
+    QTest::newRow("20000 empty entries") << 20000 << 0 << 0;
+    QTest::newRow("entries without id between plans") << 20000 << 3 << 3;
+    QTest::newRow("20000 plans") << 0 << 20000 << NetWorkRequest::maxCatalogueEntries;
+    QTest::newRow("exactly as many plans as buttons")
+        << 0 << NetWorkRequest::maxCatalogueEntries << NetWorkRequest::maxCatalogueEntries;
+}
+
+// Each plan handed on becomes a button with its own access manager: a catalogue of tens of thousands
+// of entries would take minutes and hundreds of MiB.
+void TestNetworkRequest::catalogueIsBoundedToPlansWithIds()
+{
+    QFETCH(int, withoutId);
+    QFETCH(int, withId);
+    QFETCH(int, handedOn);
+    QJsonArray catalogue;
+    for (int i = 0; i < qMax(withoutId, withId); ++i) {
+        if (i < withoutId)
+            catalogue.append(i % 2 ? QJsonObject() : QJsonObject{{"planName", "无编号"}, {"planId", 7}});
+        if (i < withId)
+            catalogue.append(QJsonObject{{"planName", QString::number(i)}, {"planId", QString::number(i)}});
+    }
+    m_service->setReply(cataloguePath, ReplyJson::envelope(0, catalogue));
+    CountingHub hub;
+    QSignalSpy plans(&hub, &NetWorkRequest::getPlansAll);
+
+    hub.requestPlansAll();
+    QTRY_COMPARE_WITH_TIMEOUT(hub.handled, 2, 10000);
+
+    QCOMPARE(plans.count(), handedOn > 0 ? 1 : 0);
+    if (handedOn == 0)
+        return;
+    const QJsonArray shown = plans.first().first().toJsonArray();
+    QCOMPARE(shown.size(), handedOn);
+    for (int i = 0; i < shown.size(); ++i)
+        QCOMPARE(shown.at(i).toObject().value("planId").toString(), QString::number(i));
 }
 
 void TestNetworkRequest::timeReply_data()

@@ -49,20 +49,6 @@ quint32 secondsFrom(const QJsonValue& value)
     return quint32(seconds);
 }
 
-// The object a reply answers with. Any JSON object is an answer, also one that says there is
-// nothing (no records, an empty catalogue) or that refuses (a status other than 0): asking again
-// would get the same. No reply, a network or TLS error (an empty or cut body) and a body that is no
-// JSON object give none: those requests are asked again.
-std::optional<QJsonObject> answerOf(const QString& text)
-{
-    if (!ServiceReply::endsWithBrace(text))
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
 } // namespace
 
 NetWorkRequest::NetWorkRequest(QObject* parent)
@@ -172,6 +158,20 @@ bool NetWorkRequest::readRecords(const QJsonObject& reply, int maxRecords)
     return true;
 }
 
+QJsonArray NetWorkRequest::boundedCatalogue(const QJsonArray& plans)
+{
+    QJsonArray bounded;
+    for (const QJsonValue& entry : plans) {
+        if (bounded.size() == maxCatalogueEntries) {
+            break;
+        }
+        if (!ServiceReply::string(entry.toObject(), QStringLiteral("planId")).isEmpty()) {
+            bounded.append(entry);
+        }
+    }
+    return bounded;
+}
+
 void NetWorkRequest::replyFinished(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
@@ -179,7 +179,7 @@ void NetWorkRequest::replyFinished(QNetworkReply* r)
     // Every finished poll frees the next, also one dropped below.
     if (poll)
         m_pollUnderWay = false;
-    const std::optional<QJsonObject> reply = answerOf(text);
+    const std::optional<QJsonObject> reply = RequestRetry::answerOf(text);
     noteReply(reply.has_value());
     // A history request and a poll may overlap: one answered after a later one would put an older
     // draw back in front.
@@ -227,14 +227,14 @@ void NetWorkRequest::replyFinished(QNetworkReply* r)
 
 void NetWorkRequest::replyFinishedPlans(QNetworkReply* r)
 {
-    const std::optional<QJsonObject> reply = answerOf(ServiceReply::readText(r));
+    const std::optional<QJsonObject> reply = RequestRetry::answerOf(ServiceReply::readText(r));
     noteReply(reply.has_value());
     if (!reply) {
         m_catalogueRetry->failed();
         return;
     }
     m_catalogueRetry->succeeded();
-    const QJsonArray plans = reply->value(QStringLiteral("data")).toArray();
+    const QJsonArray plans = boundedCatalogue(reply->value(QStringLiteral("data")).toArray());
     if (!ServiceReply::statusNumberIsZero(*reply) || plans.isEmpty()) {
         return;
     }
@@ -245,7 +245,7 @@ void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
     qCDebug(lcNetwork) << "void NetWorkRequest::replyFinishedTimeSecond(QNetworkReply *r)" << text;
-    const std::optional<QJsonObject> reply = answerOf(text);
+    const std::optional<QJsonObject> reply = RequestRetry::answerOf(text);
     noteReply(reply.has_value());
     if (!reply) {
         m_nextDrawRetry->failed();

@@ -30,6 +30,10 @@ class NetWorkRequest : public QObject
 {
     Q_OBJECT
 public:
+    // A catalogue holds a few dozen plans, and every entry handed on becomes a plan button with its
+    // own access manager: the plans past this many are neither shown nor ever asked for.
+    static constexpr int maxCatalogueEntries = 200;
+
     // Sends the first history request (the newest 50 draws) at once.
     explicit NetWorkRequest(QObject* parent = nullptr);
 
@@ -47,6 +51,10 @@ public:
     // Reads the first maxRecords draw records of a history reply into the latest list (a reply may
     // hold more than were asked for); false when it held none.
     bool parseData(const QString& text, int maxRecords);
+
+    // The first maxCatalogueEntries entries of a catalogue that name a plan id; an entry without one
+    // could ask for no plan.
+    static QJsonArray boundedCatalogue(const QJsonArray& plans);
 
 public slots:
     void replyFinished(QNetworkReply* r);

@@ -1,11 +1,32 @@
 #include "network/requestretry.h"
 
+#include "network/servicerequest.h"
+
+#include <QJsonDocument>
+#include <QNetworkReply>
+
 #include <algorithm>
 
 RequestRetry::RequestRetry(QObject* parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &RequestRetry::retryNow);
+}
+
+std::optional<QJsonObject> RequestRetry::answerOf(const QString& text)
+{
+    if (!ServiceReply::endsWithBrace(text))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+// Qt numbers the errors of the connection and of a proxy below those of an HTTP answer.
+bool RequestRetry::gotNoAnswer(const QNetworkReply& reply)
+{
+    return reply.error() != QNetworkReply::NoError && reply.error() < QNetworkReply::ContentAccessDenied;
 }
 
 void RequestRetry::setFirstPause(int ms)

@@ -1,8 +1,13 @@
 #ifndef REQUESTRETRY_H
 #define REQUESTRETRY_H
 
+#include <QJsonObject>
 #include <QObject>
 #include <QTimer>
+
+#include <optional>
+
+class QNetworkReply;
 
 // Asks again for something the service did not answer (no reply, a network or TLS error, a body
 // that is not what was asked for): a first pause of a few seconds that doubles after every further
@@ -18,6 +23,15 @@ public:
     static constexpr int longestPauseMs = 60000;
 
     explicit RequestRetry(QObject* parent = nullptr);
+
+    // The object a reply text answers with. Any JSON object is an answer, also one that says there
+    // is nothing (no records, an empty catalogue) or that refuses (a status other than 0): asking
+    // again would get the same. No reply, a network or TLS error (an empty or cut body) and a body
+    // that is no JSON object give none: those requests are asked again.
+    static std::optional<QJsonObject> answerOf(const QString& text);
+    // Whether reply ended before the other side answered at all: a refused connection, a deadline, a
+    // transfer cut off. An HTTP error is an answer.
+    static bool gotNoAnswer(const QNetworkReply& reply);
 
     // The pause the next failure waits before its retry. Tests may set a short first pause.
     int pause() const { return m_pause; }

@@ -3,9 +3,12 @@
 
 #include "globalvariable.h"
 #include "logging.h"
+#include "network/requestretry.h"
 #include "network/serviceaddress.h"
 #include "network/servicerequest.h"
+#include "widgets/gifcache.h"
 #include "widgets/imagelabel.h"
+#include "widgets/picturequota.h"
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -13,10 +16,18 @@
 
 CarouselMap::CarouselMap(QWidget* parent)
     : QWidget(parent), ui(new Ui::CarouselMap), request(ServiceRequest::formRequest()),
-      manager(new QNetworkAccessManager(this))
+      manager(new QNetworkAccessManager(this)), retry(new RequestRetry(this)),
+      quota(std::make_shared<PictureQuota>())
 {
     ui->setupUi(this);
+    retry->setObjectName(QStringLiteral("advertisementRetry"));
     connect(manager, &QNetworkAccessManager::finished, this, &CarouselMap::requestFinish);
+    connect(retry, &RequestRetry::retryDue, this, &CarouselMap::requestList);
+    requestList();
+}
+
+void CarouselMap::requestList()
+{
     // The advertisement service has no "/vq" path segment.
     const QUrl url = ServiceRequest::addressUrl(ServiceAddress::advertising(),
                                                 QStringLiteral("/app/common/advertising?appId=%1&os=1"),
@@ -24,7 +35,11 @@ CarouselMap::CarouselMap(QWidget* parent)
     ServiceRequest::post(manager, request, url);
 }
 
-CarouselMap::~CarouselMap() = default;
+// The labels go after this, each ending its download: none of those waiting may start meanwhile.
+CarouselMap::~CarouselMap()
+{
+    quota->cancelQueued();
+}
 
 QString CarouselMap::linkAt(const quint16& index) const
 {
@@ -52,8 +67,14 @@ void CarouselMap::requestFinish(QNetworkReply* reply)
     images.clear();
     const QString text = ServiceReply::readText(reply);
     qCDebug(lcAds) << "void CarouselMap::requestFinish(QNetworkReply *r)" << text;
+    if (!RequestRetry::answerOf(text)) {
+        retry->failed();
+        return;
+    }
+    retry->succeeded();
     if (!readAdvertisements(text, &links, &images))
         return;
+    GifCache::prune(images);
     adCount = links.size();
     emit getDatasCount(adCount > 1 ? adCount + 1 : adCount);
     addImageLabels();
@@ -62,13 +83,13 @@ void CarouselMap::requestFinish(QNetworkReply* reply)
 void CarouselMap::addImageLabels()
 {
     for (const QString& image : qAsConst(images)) {
-        auto* label = new ImageLabel(image);
+        auto* label = new ImageLabel(image, quota);
         label->setFixedSize(pageWidth, pageHeight);
         ui->horizontalLayout->addWidget(label);
     }
     if (adCount > 1) {
         // The copy page takes the slot the layout leaves for it.
-        ui->horizontalLayout->addWidget(new ImageLabel(images.first()));
+        ui->horizontalLayout->addWidget(new ImageLabel(images.first(), quota));
         setFixedSize((adCount + 1) * pageWidth, pageHeight);
     } else {
         setFixedSize(pageWidth, pageHeight);

@@ -7,8 +7,10 @@
 
 #include <memory>
 
+class PictureQuota;
 class QNetworkAccessManager;
 class QNetworkReply;
+class RequestRetry;
 
 namespace Ui {
 class CarouselMap;
@@ -16,7 +18,10 @@ class CarouselMap;
 
 // The row of advertisement images the carousel slides through: fetches the advertisement list once,
 // lays out one image label per advertisement and, when there are several, a copy of the first at
-// the end, so that sliding onto the copy and jumping back looks endless.
+// the end, so that sliding onto the copy and jumping back looks endless. A list that gets no answer
+// (no connection, a deadline, a body that is no JSON object) is asked again after a pause that grows
+// with each failure (RequestRetry, the child "advertisementRetry"). Once the list has arrived, the
+// animation cache keeps only the files it names. The labels share one PictureQuota.
 class CarouselMap : public QWidget
 {
     Q_OBJECT
@@ -45,11 +50,14 @@ public slots:
     void requestFinish(QNetworkReply* reply);
 
 private:
+    void requestList();
     void addImageLabels();
 
     std::unique_ptr<Ui::CarouselMap> ui;
     QNetworkRequest request;
     QNetworkAccessManager* manager;
+    RequestRetry* retry;
+    std::shared_ptr<PictureQuota> quota;
     QStringList links;
     QStringList images;
     int adCount = 0;

@@ -2,9 +2,13 @@
 
 #include "widgets/picturedecode.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace GifCache {
 
@@ -29,6 +33,28 @@ bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name.toUtf8().size() <= maxNameBytes && name != QLatin1String(".") &&
            name != QLatin1String("..") && !hasCharacterRefusedInNames(name) && !isWindowsDeviceName(name);
+}
+
+// The files of the folder named as the cache names them, oldest first.
+QFileInfoList cachedFiles()
+{
+    QFileInfoList files;
+    const QFileInfoList entries =
+        QDir(folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& entry : entries) {
+        if (isPlainFileName(entry.fileName()) &&
+            entry.fileName().endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+            files.append(entry);
+    }
+    return files;
+}
+
+qint64 totalSize(const QFileInfoList& files)
+{
+    qint64 total = 0;
+    for (const QFileInfo& file : files)
+        total += file.size();
+    return total;
 }
 
 } // namespace
@@ -62,16 +88,43 @@ QString pathFor(const QString& address)
     return isPlainFileName(name) ? folder() + QLatin1Char('/') + name : QString();
 }
 
-bool holdsPlayable(const QString& path)
+QSize playableCanvas(const QString& path, const QSize& shownSize)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (PictureDecode::isPlayableGif(&file))
-        return true;
+        return QSize();
+    const QSize canvas = PictureDecode::playableGifCanvas(&file, shownSize);
+    if (canvas.isValid())
+        return canvas;
     file.close();
     QFile::remove(path);
-    return false;
+    return QSize();
+}
+
+bool hasRoomFor(qint64 bytes, Capacity room)
+{
+    const QFileInfoList files = cachedFiles();
+    return files.size() < room.files && totalSize(files) + bytes <= room.bytes;
+}
+
+void prune(const QStringList& addresses, Capacity room)
+{
+    QStringList named;
+    for (const QString& address : addresses)
+        named.append(pathFor(address).section(QLatin1Char('/'), -1));
+    QFileInfoList kept;
+    for (const QFileInfo& file : cachedFiles()) {
+        if (named.contains(file.fileName()))
+            kept.append(file);
+        else
+            QFile::remove(file.filePath());
+    }
+    qint64 total = totalSize(kept);
+    while (!kept.isEmpty() && (kept.size() > room.files || total > room.bytes)) {
+        const QFileInfo oldest = kept.takeFirst();
+        QFile::remove(oldest.filePath());
+        total -= oldest.size();
+    }
 }
 
 bool store(const QString& path, const QByteArray& data)

@@ -1,10 +1,13 @@
 #include "widgets/imagelabel.h"
 
 #include "logging.h"
+#include "network/requestretry.h"
 #include "network/servicerequest.h"
 #include "network/weblink.h"
 #include "widgets/gifcache.h"
 #include "widgets/picturedecode.h"
+#include "widgets/picturequota.h"
+#include "widgets/stilldecoder.h"
 
 #include <QBuffer>
 #include <QMovie>
@@ -50,55 +53,123 @@ void stretchInto(QPixmap* target, const QPixmap& frame, const QSize& size, qreal
 } // namespace
 
 ImageLabel::ImageLabel(const QString& url, QLabel* parent)
+    : ImageLabel(url, std::make_shared<PictureQuota>(), parent)
+{}
+
+ImageLabel::ImageLabel(const QString& url, std::shared_ptr<PictureQuota> quota, QLabel* parent)
     : QLabel(parent), url(url), request(ServiceRequest::formRequest()),
-      manager(new QNetworkAccessManager(this))
+      manager(new QNetworkAccessManager(this)), quota(std::move(quota)), decoder(new StillDecoder(this)),
+      retry(new RequestRetry(this))
 {
     qCDebug(lcAds) << "000000000000" << url;
     setTextFormat(Qt::PlainText);
+    retry->setObjectName(QStringLiteral("pictureRetry"));
     connect(manager, &QNetworkAccessManager::finished, this, &ImageLabel::requestFinish);
+    connect(decoder, &StillDecoder::decoded, this, &ImageLabel::onStillDecoded);
+    connect(retry, &RequestRetry::retryDue, this, &ImageLabel::fetch);
+    fetch();
+}
+
+ImageLabel::~ImageLabel()
+{
+    if (fetching)
+        quota->fetchEnded();
+    quota->release(heldBytes);
+}
+
+void ImageLabel::fetch()
+{
     const QUrl address = WebLink::fromServiceText(url);
     if (address.isEmpty())
         return;
-    ServiceRequest::getPicture(manager, request, address);
+    quota->queueFetch(this, [this, address] {
+        fetching = true;
+        ServiceRequest::getPicture(manager, request, address);
+    });
 }
 
 void ImageLabel::requestFinish(QNetworkReply* reply)
 {
     reply->deleteLater();
+    // A label downloads once: a connection kept open for it would be one more for each advertisement.
+    // Closing it ends any request on it, so not while one is under way again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!fetching)
+                manager->clearConnectionCache();
+        },
+        Qt::QueuedConnection);
+    if (fetching) {
+        fetching = false;
+        quota->fetchEnded();
+    }
     const QByteArray body = ServiceReply::body(reply);
-    if (url.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive))
+    const bool answered = !RequestRetry::gotNoAnswer(*reply);
+    const bool animated = url.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
+    if (animated)
         showAnimation(body, reply->error() == QNetworkReply::NoError && !body.isEmpty());
+    // A cached animation plays while its download is asked again.
+    if (answered || movie())
+        retry->succeeded();
     else
+        retry->failed();
+    if (!animated && answered)
         showStill(body);
+    else
+        emit downloadFinished();
+}
+
+// The decoded picture and the copy stretched to the label are held; the budget is taken before the
+// picture is decoded, for a picture as large as the label.
+void ImageLabel::showStill(const QByteArray& body)
+{
+    const QSize shown = devicePixels(*this);
+    const qint64 largest = 2 * PictureQuota::bytesOf(shown);
+    if (shown.isEmpty() || !quota->reserve(largest)) {
+        emit downloadFinished();
+        return;
+    }
+    heldBytes = largest;
+    decoder->decode(body, shown);
+}
+
+void ImageLabel::onStillDecoded(const QImage& image)
+{
+    if (!image.isNull()) {
+        pixmap = QPixmap::fromImage(image);
+        QPixmap shown = pixmap.scaled(devicePixels(*this), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        shown.setDevicePixelRatio(devicePixelRatioF());
+        setPixmap(shown);
+        updateOpaqueness();
+    }
+    hold(PictureQuota::bytesOf(pixmap.size()) +
+         PictureQuota::bytesOf(QLabel::pixmap(Qt::ReturnByValue).size()));
     emit downloadFinished();
 }
 
-void ImageLabel::showStill(const QByteArray& body)
-{
-    const QImage image = PictureDecode::decodeStill(body, devicePixels(*this));
-    if (image.isNull())
-        return;
-    pixmap = QPixmap::fromImage(image);
-    QPixmap shown = pixmap.scaled(devicePixels(*this), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    shown.setDevicePixelRatio(devicePixelRatioF());
-    setPixmap(shown);
-    updateOpaqueness();
-}
-
 // A cached file is used while it plays within the picture limits; a failed or empty download, or a
-// picture beyond the limits, is never cached, since every later start would reuse it.
+// picture beyond the limits, is never cached, since every later start would reuse it. A picture the
+// cache has no room for plays from memory.
 void ImageLabel::showAnimation(const QByteArray& body, bool downloaded)
 {
+    const QSize shown = devicePixels(*this);
     const QString path = GifCache::pathFor(url);
-    if (!path.isEmpty() && GifCache::holdsPlayable(path)) {
-        play(new QMovie(path, gifFormat, this));
-        return;
-    }
-    if (!downloaded || !PictureDecode::isPlayableGif(body))
-        return;
     if (!path.isEmpty()) {
+        const QSize canvas = GifCache::playableCanvas(path, shown);
+        if (canvas.isValid()) {
+            play(new QMovie(path, gifFormat, this), canvas);
+            return;
+        }
+    }
+    if (!downloaded)
+        return;
+    const QSize canvas = PictureDecode::playableGifCanvas(body, shown);
+    if (!canvas.isValid())
+        return;
+    if (!path.isEmpty() && GifCache::hasRoomFor(body.size())) {
         if (GifCache::store(path, body))
-            play(new QMovie(path, gifFormat, this));
+            play(new QMovie(path, gifFormat, this), canvas);
         return;
     }
     auto* movie = new QMovie(this);
@@ -107,14 +178,30 @@ void ImageLabel::showAnimation(const QByteArray& body, bool downloaded)
     buffer->open(QIODevice::ReadOnly);
     movie->setFormat(gifFormat);
     movie->setDevice(buffer);
-    play(movie);
+    play(movie, canvas, body.size());
 }
 
-void ImageLabel::play(QMovie* movie)
+// The player holds the canvas twice (the reader's and the frame shown) and the frame stretched to the
+// label; a picture played from memory also holds its file.
+void ImageLabel::play(QMovie* movie, const QSize& canvas, qint64 bytesInMemory)
 {
+    const qint64 bytes =
+        2 * PictureQuota::bytesOf(canvas) + PictureQuota::bytesOf(devicePixels(*this)) + bytesInMemory;
+    if (!quota->reserve(bytes)) {
+        delete movie;
+        return;
+    }
+    heldBytes = bytes;
     connect(movie, &QMovie::frameChanged, this, &ImageLabel::onMovieFrame);
     setMovie(movie);
     movie->start();
+}
+
+// Holds bytes of the budget in place of what the label held, which was at least as much.
+void ImageLabel::hold(qint64 bytes)
+{
+    quota->release(heldBytes);
+    heldBytes = quota->reserve(bytes) ? bytes : 0;
 }
 
 void ImageLabel::onMovieFrame()

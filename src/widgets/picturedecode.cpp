@@ -35,47 +35,100 @@ bool skipSubBlocks(QIODevice* device, bool firstMayBeEmpty)
     }
 }
 
+// What a GIF declares before any pixel of it is decoded: its canvas and its number of frames.
+struct GifLayout
+{
+    QSize canvas;
+    int frames = 0;
+};
+
+bool skipColourTable(QIODevice* device, quint8 flags)
+{
+    const qint64 size = (flags & 0x80) ? 3 << ((flags & 0x07) + 1) : 0;
+    return device->skip(size) == size;
+}
+
 // The canvas Qt's GIF reader draws every frame on is the logical screen, or, for a screen it does
 // not believe, the first frame's extent; QImageReader::size() tells only the frame's size. So the
-// size declared here is the larger of the two on each side, read from the header, the extensions
-// and the first image descriptor. An invalid size when the data ends or breaks off before that.
-QSize readGifCanvas(QIODevice* device)
+// canvas declared here is the larger of the two on each side, read from the header, the extensions
+// and the first image descriptor; an invalid canvas when the data ends or breaks off before that.
+// The frames are counted up to the trailer, where the data breaks off or past maxGifFrames, whichever
+// comes first: Qt plays the frames of a GIF cut short.
+GifLayout readGifLayout(QIODevice* device)
 {
+    GifLayout layout;
     const QByteArray header = device->read(13);
-    if (header.size() < 13)
-        return QSize();
+    if (header.size() < 13 || !skipColourTable(device, quint8(header.at(10))))
+        return layout;
     const QSize screen(littleEndian16(header, 6), littleEndian16(header, 8));
-    const quint8 flags = quint8(header.at(10));
-    const qint64 globalColourTable = (flags & 0x80) ? 3 << ((flags & 0x07) + 1) : 0;
-    if (device->skip(globalColourTable) != globalColourTable)
-        return QSize();
     for (;;) {
         char introducer = 0;
         if (!device->getChar(&introducer))
-            return QSize();
+            return layout;
         if (introducer == ',') {
-            const QByteArray descriptor = device->read(8);
-            if (descriptor.size() < 8)
-                return QSize();
-            const QSize extent(littleEndian16(descriptor, 0) + littleEndian16(descriptor, 4),
-                               littleEndian16(descriptor, 2) + littleEndian16(descriptor, 6));
-            return screen.expandedTo(extent);
+            const QByteArray descriptor = device->read(9);
+            if (descriptor.size() < 9)
+                return layout;
+            if (++layout.frames == 1)
+                layout.canvas =
+                    screen.expandedTo(QSize(littleEndian16(descriptor, 0) + littleEndian16(descriptor, 4),
+                                            littleEndian16(descriptor, 2) + littleEndian16(descriptor, 6)));
+            if (layout.frames > maxGifFrames || !skipColourTable(device, quint8(descriptor.at(8))) ||
+                device->skip(1) != 1 || !skipSubBlocks(device, true))
+                return layout;
+            continue;
         }
         char label = 0;
         if (introducer != '!' || !device->getChar(&label))
-            return QSize();
+            return layout;
         const bool readByQtAsOneBlock = quint8(label) == 0xf9 || quint8(label) == 0xff;
         if (!skipSubBlocks(device, !readByQtAsOneBlock))
-            return QSize();
+            return layout;
     }
 }
 
-QSize gifCanvas(QIODevice* device)
+GifLayout gifLayout(QIODevice* device)
 {
     const qint64 start = device->pos();
-    const QSize canvas = readGifCanvas(device);
+    const GifLayout layout = readGifLayout(device);
     device->seek(start);
-    return canvas;
+    return layout;
+}
+
+// The number of start-of-scan markers in a JPEG. Inside a scan's data every 0xff byte is followed by
+// 0 or a restart marker, so each marker counted starts a scan (of the picture or of a thumbnail).
+int jpegScanCount(const QByteArray& data)
+{
+    const QByteArray startOfScan("\xff\xda", 2);
+    int count = 0;
+    for (int at = data.indexOf(startOfScan); at >= 0 && count <= maxJpegScans;
+         at = data.indexOf(startOfScan, at + 2))
+        ++count;
+    return count;
+}
+
+// The bits a channel of a PNG holds, from its header chunk, which comes first.
+int pngBitDepth(const QByteArray& data)
+{
+    const int bitDepthAt = pngSignature.size() + 4 + 4 + 4 + 4;
+    return data.size() > bitDepthAt ? quint8(data.at(bitDepthAt)) : 0;
+}
+
+bool fitsIn(const QSize& size, const QSize& shownSize)
+{
+    return size == size.boundedTo(shownSize);
+}
+
+// Whether decoding data as format would take far longer, or far more memory, than the picture's
+// place is worth.
+bool isTooCostly(const QByteArray& data, const QByteArray& format, const QSize& declared,
+                 const QSize& shownSize)
+{
+    if (format == "jpeg")
+        return jpegScanCount(data) > maxJpegScans;
+    if (format == "png")
+        return pngBitDepth(data) > 8 && !shownSize.isEmpty() && !fitsIn(declared, shownSize);
+    return false;
 }
 
 // Points reader at device with the one format the data's signature names and returns the size the
@@ -88,7 +141,7 @@ QSize openDeclaringSize(QImageReader* reader, QIODevice* device)
     reader->setDevice(device);
     reader->setFormat(format);
     reader->setAutoDetectImageFormat(false);
-    return format == gifFormat ? gifCanvas(device) : reader->size();
+    return format == gifFormat ? gifLayout(device).canvas : reader->size();
 }
 
 void openForReading(QBuffer* buffer, const QByteArray& data)
@@ -121,27 +174,35 @@ QImage decodeStill(const QByteArray& data, const QSize& shownSize)
     openForReading(&buffer, data);
     QImageReader reader;
     const QSize declared = openDeclaringSize(&reader, &buffer);
-    if (!isWithinLimits(declared))
+    if (!isWithinLimits(declared) || isTooCostly(data, reader.format(), declared, shownSize))
         return QImage();
-    if (!shownSize.isEmpty() && declared != declared.boundedTo(shownSize))
+    if (!shownSize.isEmpty() && !fitsIn(declared, shownSize))
         reader.setScaledSize(declared.boundedTo(shownSize));
     const QImage image = reader.read();
     return isWithinLimits(image.size()) ? image : QImage();
 }
 
-bool isPlayableGif(QIODevice* device)
+QSize playableGifCanvas(QIODevice* device, const QSize& shownSize)
 {
-    QImageReader reader;
-    if (!isWithinLimits(openDeclaringSize(&reader, device)) || reader.format() != gifFormat)
-        return false;
-    return isWithinLimits(reader.read().size());
+    const QByteArray format = formatOf(device->peek(pngSignature.size()));
+    if (format != gifFormat)
+        return QSize();
+    const GifLayout layout = gifLayout(device);
+    const qint64 shownArea = qint64(shownSize.width()) * shownSize.height();
+    const qint64 canvasArea = qint64(layout.canvas.width()) * layout.canvas.height();
+    if (!isWithinLimits(layout.canvas) || layout.frames > maxGifFrames ||
+        (!shownSize.isEmpty() && canvasArea > maxCanvasToShownArea * shownArea))
+        return QSize();
+    QImageReader reader(device, gifFormat);
+    reader.setAutoDetectImageFormat(false);
+    return isWithinLimits(reader.read().size()) ? layout.canvas : QSize();
 }
 
-bool isPlayableGif(const QByteArray& data)
+QSize playableGifCanvas(const QByteArray& data, const QSize& shownSize)
 {
     QBuffer buffer;
     openForReading(&buffer, data);
-    return isPlayableGif(&buffer);
+    return playableGifCanvas(&buffer, shownSize);
 }
 
 } // namespace PictureDecode

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <QSize>
 #include <QtEndian>
 
@@ -119,6 +120,49 @@ inline QByteArray picture(const QSize& size, const QColor& color, const char* fo
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     return encoded(image, format);
+}
+
+// A progressive JPEG of one colour as an encoder writes it (10 scans), followed by extraScans more
+// copies of its last scan. Each scan passes over every block of the picture again, so the copies
+// make it slow to decode; the decoder takes them with a warning.
+inline QByteArray progressiveJpeg(const QSize& size, const QColor& color, int extraScans = 0)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    const int lastScan = bytes.lastIndexOf("\xff\xda");
+    const int end = bytes.lastIndexOf("\xff\xd9");
+    const QByteArray scan = bytes.mid(lastScan, end - lastScan);
+    return bytes.left(end) + scan.repeated(extraScans) + bytes.mid(end);
+}
+
+// A PNG of one colour with 16 bits a channel.
+inline QByteArray deepPng(const QSize& size, const QColor& color)
+{
+    QImage image(size, QImage::Format_RGBA64);
+    image.fill(color);
+    return encoded(image, "PNG");
+}
+
+// A 1x1 GIF89a of frames frames, each asking to be shown for delay hundredths of a second and
+// alternating between two colours.
+inline QByteArray gifOfFrames(int frames, int delay = 10)
+{
+    QByteArray bytes("GIF89a");
+    bytes += QByteArray::fromHex("01000100800000ff00000000ff");
+    bytes += QByteArray::fromHex("21ff0b") + "NETSCAPE2.0" + QByteArray::fromHex("0301000000");
+    for (int frame = 0; frame < frames; ++frame) {
+        bytes += QByteArray::fromHex("21f90400") + char(delay) + QByteArray::fromHex("000000");
+        bytes += QByteArray::fromHex("2c000000000100010000");
+        bytes += QByteArray::fromHex(frame % 2 ? "02024c0100" : "0202440100");
+    }
+    bytes += ';';
+    return bytes;
 }
 
 // A 1x1 GIF89a that loops for ever between two colours, 10 ms a frame.
