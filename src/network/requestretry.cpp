@@ -3,7 +3,6 @@
 #include "network/servicerequest.h"
 
 #include <QJsonDocument>
-#include <QNetworkReply>
 
 #include <algorithm>
 
@@ -21,12 +20,6 @@ std::optional<QJsonObject> RequestRetry::answerOf(const QString& text)
     if (!document.isObject())
         return std::nullopt;
     return document.object();
-}
-
-// Qt numbers the errors of the connection and of a proxy below those of an HTTP answer.
-bool RequestRetry::gotNoAnswer(const QNetworkReply& reply)
-{
-    return reply.error() != QNetworkReply::NoError && reply.error() < QNetworkReply::ContentAccessDenied;
 }
 
 void RequestRetry::setFirstPause(int ms)

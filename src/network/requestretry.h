@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class QNetworkReply;
-
 // Asks again for something the service did not answer (no reply, a network or TLS error, a body
 // that is not what was asked for): a first pause of a few seconds that doubles after every further
 // failure, up to about a minute, until an answer comes. An answer that holds nothing or refuses is
@@ -29,9 +27,6 @@ public:
     // again would get the same. No reply, a network or TLS error (an empty or cut body) and a body
     // that is no JSON object give none: those requests are asked again.
     static std::optional<QJsonObject> answerOf(const QString& text);
-    // Whether reply ended before the other side answered at all: a refused connection, a deadline, a
-    // transfer cut off. An HTTP error is an answer.
-    static bool gotNoAnswer(const QNetworkReply& reply);
 
     // The pause the next failure waits before its retry. Tests may set a short first pause.
     int pause() const { return m_pause; }

@@ -42,16 +42,6 @@ QNetworkReply* sendWithinLimits(TransferLimits::Kind kind, QNetworkRequest& requ
     return reply;
 }
 
-// True when a finished reply broke off in transport (connection refused or lost, TLS, a limit
-// passed). An HTTP error status is the service's answer, with a body like any other.
-bool endedInTransport(const QNetworkReply* reply)
-{
-    const QNetworkReply::NetworkError error = reply->error();
-    return error != QNetworkReply::NoError &&
-           (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolUnknownError ||
-            error == QNetworkReply::ProtocolFailure);
-}
-
 } // namespace
 
 namespace ServiceRequest {
@@ -97,9 +87,17 @@ QString text(const QByteArray& body)
     return QString::fromUtf8(zero < 0 ? body : body.left(zero));
 }
 
+bool endedInTransport(const QNetworkReply& reply)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    return error != QNetworkReply::NoError &&
+           (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolUnknownError ||
+            error == QNetworkReply::ProtocolFailure);
+}
+
 QByteArray body(QNetworkReply* reply)
 {
-    if (!reply->isOpen() || endedInTransport(reply))
+    if (!reply->isOpen() || endedInTransport(*reply))
         return QByteArray();
     QByteArray bytes = reply->readAll();
     const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);

@@ -43,6 +43,10 @@ namespace ServiceReply {
 // The body as UTF-8 text, up to the first zero byte.
 QString text(const QByteArray& body);
 
+// True when a finished reply broke off in transport (connection refused or lost, TLS, a deadline or
+// limit passed). An HTTP error status is the service's answer, with a body like any other.
+bool endedInTransport(const QNetworkReply& reply);
+
 // The whole body of a finished reply. A reply that broke off in transport, or whose body is shorter
 // than its declared length (the connection closed early), gives nothing, so no part of a cut body
 // is ever taken for an answer.

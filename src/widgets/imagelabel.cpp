@@ -105,7 +105,7 @@ void ImageLabel::requestFinish(QNetworkReply* reply)
         quota->fetchEnded();
     }
     const QByteArray body = ServiceReply::body(reply);
-    const bool answered = !RequestRetry::gotNoAnswer(*reply);
+    const bool answered = !ServiceReply::endedInTransport(*reply);
     const bool animated = url.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
     if (animated)
         showAnimation(body, reply->error() == QNetworkReply::NoError && !body.isEmpty());
