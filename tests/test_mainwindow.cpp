@@ -230,6 +230,19 @@ int whiteCaptionTab(TabBar_Plans& tabs)
     return white < 0 ? -1 : white;
 }
 
+// The tab painted in the highlight colour, or -1 when not exactly one is.
+int highlightedTab(TabBar_Plans& tabs)
+{
+    const QImage image = tabs.grab().toImage();
+    const int tabWidth = image.width() / 5;
+    int highlighted = -1;
+    for (int tab = 0; tab < 5; ++tab) {
+        if (image.pixelColor(tab * tabWidth + tabWidth - 4, 3) == QColor(246, 137, 40))
+            highlighted = highlighted == -1 ? tab : -2;
+    }
+    return highlighted < 0 ? -1 : highlighted;
+}
+
 } // namespace
 
 // The window is laid out when it is first shown: that selects the first tab and its letter. A
@@ -244,6 +257,7 @@ void TestMainWindow::firstLayout_selectsTheFirstTab_laterResizeKeepsTheChosenOne
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(whiteCaptionTab(*tabs), 0);
+    QCOMPARE(highlightedTab(*tabs), 0);
     QCOMPARE(m_window->planLetter(), QStringLiteral("A"));
 
     const int tabWidth = tabs->width() / 5;
@@ -252,6 +266,7 @@ void TestMainWindow::firstLayout_selectsTheFirstTab_laterResizeKeepsTheChosenOne
     QCOMPARE(m_window->planLetter(), QStringLiteral("C"));
     m_window->resize(m_window->width(), m_window->height() - 40);
     QCOMPARE(whiteCaptionTab(*tabs), 2);
+    QCOMPARE(highlightedTab(*tabs), 2);
     QCOMPARE(m_window->planLetter(), QStringLiteral("C"));
 }
 
