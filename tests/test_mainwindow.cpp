@@ -12,6 +12,8 @@
 #include "widgets/pushbuttonplanid.h"
 #include "widgets/tabbar_plans.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +80,7 @@ private slots:
     void clickOnTheWindow_closesThePeriodDialog();
     void firstLayout_selectsTheFirstTab_laterResizeKeepsTheChosenOne();
     void failedFirstRequests_areAskedAgainUntilTheWindowFills();
+    void openingOrRestoring_framesNoButton();
 
 private:
     RequestRetry* retry(const char* name) const
@@ -318,6 +321,30 @@ void TestMainWindow::failedFirstRequests_areAskedAgainUntilTheWindowFills()
         QVERIFY(!retry(name)->isScheduled());
     QCOMPARE(m_service->requests(kHistoryPath).size(), 1);
     QCOMPARE(m_service->requests(kCataloguePath).size(), 1);
+}
+
+// A button with the focus is drawn framed: neither the lottery name in the header nor the title
+// bar's buttons may have it when the window opens or comes back from the task bar.
+void TestMainWindow::openingOrRestoring_framesNoButton()
+{
+    const auto focusedButton = [] {
+        const auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return button ? button->objectName() : QString();
+    };
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(focusedButton(), QString());
+
+    auto* minimise =
+        m_window->findChild<FrameTitleBar*>()->findChild<QPushButton*>(QStringLiteral("pushButton_min"));
+    QTest::mouseClick(minimise, Qt::LeftButton);
+    QVERIFY(m_window->isMinimized());
+    m_window->showNormal();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(focusedButton(), QString());
+    QVERIFY(!m_window->findChild<QPushButton*>(QStringLiteral("pushButton_type"))->hasFocus());
 }
 
 QTEST_MAIN(TestMainWindow)
