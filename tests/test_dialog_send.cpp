@@ -245,6 +245,7 @@ void TestDialogSend::sendThatCannotGoOut_saysWhyAndStaysIdle_data()
     QTest::newRow("no group ticked") << "no tick" << QStringLiteral("请先勾选要发送的群");
     QTest::newRow("only groups without an id ticked") << "no id" << QStringLiteral("请先勾选要发送的群");
     QTest::newRow("no mass-texting library") << "no library" << QStringLiteral("未找到群发组件");
+    QTest::newRow("library without the window query") << "no export" << QStringLiteral("未找到群发组件");
     QTest::newRow("no message sender") << "no sender" << QStringLiteral("未找到群发组件");
     QTest::newRow("job cannot be written")
         << "unwritable" << QStringLiteral("群发内容无法保存，请检查程序目录");
@@ -258,6 +259,8 @@ void TestDialogSend::sendThatCannotGoOut_saysWhyAndStaysIdle()
     QVERIFY(writeGroups(fault == "no id" ? "lonely" : "fans|11"));
     if (fault == "no library")
         ExternalPrograms::setMassTextingLibrary(m_workingDirectory->filePath("missing"));
+    if (fault == "no export")
+        ExternalPrograms::setMassTextingLibrary(ExternalPrograms::helperLibrary("NoGroupWindows"));
     if (fault == "no sender")
         ExternalPrograms::setMessageSender(m_workingDirectory->filePath("missing"));
     if (fault == "unwritable")

@@ -133,7 +133,8 @@ bool Dialog_Send::sendPlans(const QList<QJsonArray>& contents)
 
 QString Dialog_Send::sendProblem() const
 {
-    if (!library->isLoaded() || !messageSenderFound())
+    // A library without the window query is no mass-texting component either.
+    if (!library->isLoaded() || !library->resolve("GetWindowsInfo") || !messageSenderFound())
         return kNoComponentText;
     if (targetIds().isEmpty())
         return kNoGroupText;
