@@ -3,6 +3,8 @@
 #include "platform/primarydisplay.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 
 namespace DisplayScaling {
 
@@ -43,6 +45,17 @@ void prepare()
         qputenv("QT_SCALE_FACTOR", QByteArray::number(scale / display->scale, 'g', 8));
         scaleFactorSetHere = true;
     }
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect placed(QPoint(0, 0), window.size());
+    placed.moveCenter(available.center());
+    window.move(qMax(placed.left(), available.left()), qMax(placed.top(), available.top()));
 }
 
 void keepToThisProcess()

@@ -3,6 +3,8 @@
 
 #include <QSize>
 
+class QWidget;
+
 // How the windows follow the display scale the user has chosen (125 %, 150 %, ...): Qt draws them
 // at that scale, sizes, fonts, pictures and style-sheet borders together, and only as large as the
 // screen holds.
@@ -23,6 +25,12 @@ void prepare();
 // The step-down of prepare is the client's own: the programs it starts (the message sender, the
 // updater) follow the system's scale. Once the application object exists.
 void keepToThisProcess();
+
+// Places a window of the client in the middle of the primary screen's work area, or at its top left
+// where it is larger. Qt centres a new window only while it leaves a ninth of the screen free, which
+// the 1280 x 748 windows do not at every scale (at 125 % on a 1920 x 1080 screen they would open in
+// its top left corner).
+void centreOnScreen(QWidget& window);
 
 } // namespace DisplayScaling
 

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "deferredrelease.h"
+#include "displayscaling.h"
 #include "globalvariable.h"
 #include "network/drawrecord.h"
 #include "network/networkrequest.h"
@@ -19,11 +20,13 @@
 #include "widgets/pushbuttonplanid.h"
 #include "widgets/widget_history_opencode.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
@@ -45,6 +48,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     resize(1280, 748);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint);
+    DisplayScaling::centreOnScreen(*this);
 
     m_titleBar = new FrameTitleBar(nullptr);
     connect(m_titleBar, SIGNAL(single_window_close()), this, SLOT(close()));
@@ -86,6 +90,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(m_wakeWatch, SIGNAL(woke()), this, SLOT(wokeUp()));
     ui->label_network->hide();
     connect(m_hub->outage(), SIGNAL(awayChanged(bool)), this, SLOT(showServiceAway(bool)));
+    m_copyNoticeTimer = new QTimer(this);
+    m_copyNoticeTimer->setSingleShot(true);
+    m_copyNoticeTimer->setInterval(2000);
+    connect(m_copyNoticeTimer, SIGNAL(timeout()), ui->label_copyNotice, SLOT(hide()));
 }
 
 MainWindow::~MainWindow() = default;
@@ -122,6 +130,9 @@ void MainWindow::initStyle()
     ui->label_icon_contain->setStyleSheet(Styles::Main::sectionIcon(QStringLiteral(":/images/containt.png")));
     ui->label_icon_notice->setStyleSheet(Styles::Main::sectionIcon(QStringLiteral(":/images/notice.png")));
     ui->pushButton_type->setStyleSheet(Styles::Main::lotteryName);
+    // The lottery name only looks like a button: it takes no focus, which would frame it whenever
+    // the window opens.
+    ui->pushButton_type->setFocusPolicy(Qt::NoFocus);
 }
 
 void MainWindow::setScrollBarStyle(QScrollBar* scrollBar)
@@ -338,6 +349,7 @@ void MainWindow::button_plans_clicked()
     auto* button = qobject_cast<PushButtonPlanId*>(sender());
     if (!button)
         return;
+    m_newPlanChoice = true;
     button->setRequestParams(m_uid, m_planLetter, m_periodCount);
     button->buttonPressed();
     if (button->isPressed()) {
@@ -361,12 +373,14 @@ void MainWindow::updateType(quint32 u_type)
     if (u_type >= static_cast<quint32>(m_letters.size()))
         return;
     m_planLetter = m_letters.at(static_cast<int>(u_type));
+    m_newPlanChoice = true;
     requestPressedButtonData();
 }
 
 void MainWindow::updatePeriod(QString strPeriod)
 {
     m_periodCount = strPeriod;
+    m_newPlanChoice = true;
     requestPressedButtonData();
 }
 
@@ -382,11 +396,21 @@ void MainWindow::updatePlansMsgLabel()
         stopRefresh();
     }
 
-    ui->textBrowser_plansMsg->clear();
+    QTextBrowser* shown = ui->textBrowser_plansMsg;
+    const int place = shown->verticalScrollBar()->value();
+    shown->clear();
     m_planText.clear();
     for (PushButtonPlanId* button : qAsConst(m_pressedButtons))
         m_planText += button->planText();
-    ui->textBrowser_plansMsg->setPlainText(m_planText);
+    shown->setPlainText(m_planText);
+    // The newest rows of a plan close its block: a refresh of the same plans (after a draw) keeps
+    // the reader where they were, a new choice starts at the top. The text is laid out whole first,
+    // so that the scroll bar reaches that far.
+    if (!m_newPlanChoice) {
+        shown->document()->documentLayout()->documentSize();
+        shown->verticalScrollBar()->setValue(place);
+    }
+    m_newPlanChoice = false;
 }
 
 void MainWindow::updatePlansMsgLabel(QString str)
@@ -404,8 +428,11 @@ void MainWindow::stopRefresh()
 
 void MainWindow::widget_copy_clicked()
 {
-    if (!m_planText.isEmpty())
-        QApplication::clipboard()->setText(m_planText, QClipboard::Clipboard);
+    if (m_planText.isEmpty())
+        return;
+    QApplication::clipboard()->setText(m_planText, QClipboard::Clipboard);
+    ui->label_copyNotice->show();
+    m_copyNoticeTimer->start();
 }
 
 void MainWindow::widget_period_clicked()

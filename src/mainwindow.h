@@ -46,6 +46,8 @@ public:
     Dialog_Send* sendDialog() const { return m_dialogSend; }
     Dialog_Period* periodDialog() const { return m_dialogPeriod; }
     QTimer* refreshTimer() const { return m_refreshTimer; }
+    // Ends the status line's notice that the plan text was copied.
+    QTimer* copyNoticeTimer() const { return m_copyNoticeTimer; }
     // The letter of the chosen plan group, sent with every plan request.
     QString planLetter() const { return m_planLetter; }
     bool isDrawPending() const { return m_drawPending; }
@@ -117,8 +119,11 @@ private:
     WakeWatch* m_wakeWatch = nullptr;
     QTimer* m_countdownTimer = nullptr;
     QTimer* m_refreshTimer = nullptr;
+    QTimer* m_copyNoticeTimer = nullptr;
     bool m_drawPending = false;
     QString m_planText;
+    // The plans, tab or period count were chosen anew since the plan text was last shown.
+    bool m_newPlanChoice = true;
     QString m_currentPeriod;
     // Set by the first resize, which comes when the window is first shown.
     bool m_laidOut = false;

@@ -16,6 +16,8 @@ const QString lineEdit = QStringLiteral(
 const QString caption = QStringLiteral(
     "QLabel{background-color: rgba(255, 255, 255, 0);color: #626262;border: 0px solid #333333;}");
 const QString autoLoginBox = QStringLiteral("QCheckBox {color: rgb(138,138,138);}") + checkBoxIndicators;
+const QString focusFrames = QStringLiteral("QPushButton:focus{border:2px solid rgb(67, 119, 228);}"
+                                           "QToolButton:focus{border:1px solid rgb(67, 119, 228);}");
 
 QString fieldIcon(const QString& image)
 {
@@ -105,7 +107,9 @@ const QString refreshButton =
     QStringLiteral("QToolButton{background-color:rgba(255,255,255,0);border-image: url(:/images/flush.png);}"
                    "QToolButton:pressed{background-color:rgba(255,255,255,0);"
                    "border-image: url(:/images/flushhover.png);};");
-const QString disabledLineEdit = QStringLiteral("QLineEdit{background-color: rgb(180, 180, 180);};");
+// The text of a disabled field stays dark enough to read on its grey.
+const QString disabledLineEdit =
+    QStringLiteral("QLineEdit{background-color: rgb(180, 180, 180);color: rgb(64, 64, 64);};");
 const QString plannerNameEdit = QStringLiteral("QLineEdit{background-color: rgb(255, 255, 255);};");
 const QString periodCountEdit =
     QStringLiteral("QLineEdit{background-color: rgb(255, 255, 255);color:rgb(0, 183, 238);};");

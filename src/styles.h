@@ -17,6 +17,8 @@ extern const QString fieldFrame;
 extern const QString lineEdit;
 extern const QString caption;
 extern const QString autoLoginBox;
+// The frame of a button or link that has the keyboard focus.
+extern const QString focusFrames;
 // The icon beside a field, drawn from image.
 QString fieldIcon(const QString& image);
 } // namespace Login

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -44,6 +45,7 @@ private slots:
     void tickedAtLastLogin_fillsFieldsAndLogsInOnce();
     void userActionDuringTheDelay_cancelsAutoLogin_data();
     void userActionDuringTheDelay_cancelsAutoLogin();
+    void toolTipSpeaksOfAutoLoginOnlyWhileTicked();
     void untickedOrMissing_givesEmptyFieldsAndNoTimer_data();
     void untickedOrMissing_givesEmptyFieldsAndNoTimer();
     void successfulLogin_writesTheFileWithoutClearPassword();
@@ -94,13 +96,24 @@ void TestAutoLogin::tickedAtLastLogin_fillsFieldsAndLogsInOnce()
     QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("lineEdit_account"))->text(), remembered.account);
     QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("lineEdit_passwd"))->text(), remembered.password);
     QVERIFY(login.findChild<QCheckBox*>(QStringLiteral("checkBox_autoLogin"))->isChecked());
-    QTimer* timer = login.autoLoginTimer();
+    QPointer<QTimer> timer = login.autoLoginTimer();
     QVERIFY(timer && timer->isActive());
-    QCOMPARE(timer->interval(), 3000);
+    QCOMPARE(timer->interval(), 1000);
     QVERIFY(m_service->requests(kLoginPath).isEmpty());
+    auto* countdown = login.findChild<QLabel*>(QStringLiteral("label_autoLoginCountdown"));
+    QCOMPARE(countdown->text(), QStringLiteral("3秒后自动登录"));
 
-    QSignalSpy fired(timer, &QTimer::timeout);
+    // The window counts the seconds down; the last one presses the login.
+    QSignalSpy fired(timer.data(), &QTimer::timeout);
     QVERIFY(fired.wait(10000));
+    QCOMPARE(countdown->text(), QStringLiteral("2秒后自动登录"));
+    QVERIFY(QMetaObject::invokeMethod(&login, "countDownAutoLogin"));
+    QCOMPARE(countdown->text(), QStringLiteral("1秒后自动登录"));
+    QVERIFY(m_service->requests(kLoginPath).isEmpty());
+    QVERIFY(QMetaObject::invokeMethod(&login, "countDownAutoLogin"));
+    QVERIFY(countdown->text().isEmpty());
+    QVERIFY(!login.autoLoginTimer());
+    QTRY_VERIFY(timer.isNull());
     QTRY_COMPARE(m_service->requests(kLoginPath).size(), 1);
     QCOMPARE(m_service->requests(kLoginPath).first().query.value(QStringLiteral("pwd")), remembered.password);
     QVERIFY(!login.autoLoginTimer());
@@ -112,37 +125,77 @@ void TestAutoLogin::tickedAtLastLogin_fillsFieldsAndLogsInOnce()
 
 void TestAutoLogin::userActionDuringTheDelay_cancelsAutoLogin_data()
 {
-    QTest::addColumn<QString>("clicked");
-    QTest::newRow("the auto-login box") << QStringLiteral("checkBox_autoLogin");
-    QTest::newRow("register") << QStringLiteral("toolButton_register");
-    QTest::newRow("reset password") << QStringLiteral("toolButton_change");
-    QTest::newRow("login by hand") << QStringLiteral("pushButton_login");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("account");
+    QTest::newRow("the auto-login box") << QStringLiteral("checkBox_autoLogin") << QString() << "acc";
+    QTest::newRow("register") << QStringLiteral("toolButton_register") << QString() << "acc";
+    QTest::newRow("reset password") << QStringLiteral("toolButton_change") << QString() << "acc";
+    QTest::newRow("login by hand") << QStringLiteral("pushButton_login") << QString() << "acc";
+    // The user is correcting what the automatic login would send.
+    QTest::newRow("click into the account") << QStringLiteral("lineEdit_account") << QString() << "acc";
+    QTest::newRow("click into the password") << QStringLiteral("lineEdit_passwd") << QString() << "acc";
+    QTest::newRow("typing in the account") << QStringLiteral("lineEdit_account") << "2"
+                                           << "acc2";
+    QTest::newRow("erasing in the password") << QStringLiteral("lineEdit_passwd") << "\b"
+                                             << "acc";
 }
 
 void TestAutoLogin::userActionDuringTheDelay_cancelsAutoLogin()
 {
-    QFETCH(QString, clicked);
+    QFETCH(QString, target);
+    QFETCH(QString, typed);
+    QFETCH(QString, account);
     rememberTicked(QStringLiteral("acc"), QStringLiteral("pw"));
 
     LoginWidget login;
     login.show();
     QPointer<QTimer> timer = login.autoLoginTimer();
     QVERIFY(timer);
-    const int delay = timer->remainingTime();
-    auto* target = login.findChild<QAbstractButton*>(clicked);
-    QVERIFY(target);
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, target->height() / 2));
+    auto* countdown = login.findChild<QLabel*>(QStringLiteral("label_autoLoginCountdown"));
+    QVERIFY(!countdown->text().isEmpty());
+    auto* widget = login.findChild<QWidget*>(target);
+    QVERIFY(widget);
+    if (typed.isEmpty()) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+    } else {
+        auto* field = qobject_cast<QLineEdit*>(widget);
+        field->setCursorPosition(field->text().size());
+        if (typed == QLatin1String("\b"))
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, typed);
+    }
 
     QVERIFY(!login.autoLoginTimer());
     QTRY_VERIFY(timer.isNull());
-    const int byHand = clicked == QLatin1String("pushButton_login") ? 1 : 0;
-    QTRY_COMPARE(m_service->requests(kLoginPath).size(), byHand);
+    QVERIFY(countdown->text().isEmpty());
+    const bool byHand = target == QLatin1String("pushButton_login");
+    const bool boxClicked = target == QLatin1String("checkBox_autoLogin");
+    QCOMPARE(login.findChild<QCheckBox*>(QStringLiteral("checkBox_autoLogin"))->isChecked(), !boxClicked);
+    QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("lineEdit_account"))->text(), account);
+    QTRY_COMPARE(m_service->requests(kLoginPath).size(), byHand ? 1 : 0);
     if (byHand)
         QTRY_VERIFY(login.mainWindow());
-    // Past the moment the automatic login was due, it has still not come.
-    QTest::qWait(delay + 500);
-    QCOMPARE(m_service->requests(kLoginPath).size(), byHand);
     delete login.mainWindow();
+}
+
+void TestAutoLogin::toolTipSpeaksOfAutoLoginOnlyWhileTicked()
+{
+    LoginWidget login;
+    auto* button = login.findChild<QPushButton*>(QStringLiteral("pushButton_login"));
+    auto* box = login.findChild<QCheckBox*>(QStringLiteral("checkBox_autoLogin"));
+    QVERIFY(button->toolTip().isEmpty());
+    box->setChecked(true);
+    QVERIFY(button->toolTip().contains(QStringLiteral("3秒后自动登录")));
+    box->setChecked(false);
+    QVERIFY(button->toolTip().isEmpty());
+
+    rememberTicked(QStringLiteral("acc"), QStringLiteral("pw"));
+    LoginWidget remembered;
+    QVERIFY(remembered.findChild<QPushButton*>(QStringLiteral("pushButton_login"))
+                ->toolTip()
+                .contains(QStringLiteral("3秒后自动登录")));
 }
 
 void TestAutoLogin::untickedOrMissing_givesEmptyFieldsAndNoTimer_data()

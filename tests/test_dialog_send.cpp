@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -39,6 +41,13 @@ private slots:
     void optionBoxEnablesItsLineEdit_data();
     void optionBoxEnablesItsLineEdit();
     void sendButtonSendsOnceThenStops();
+    void sendThatCannotGoOut_saysWhyAndStaysIdle_data();
+    void sendThatCannotGoOut_saysWhyAndStaysIdle();
+    void automaticSendThatFails_endsSending();
+    void unreadableSettingsLines_stillGiveTheJobToTheSender_data();
+    void unreadableSettingsLines_stillGiveTheJobToTheSender();
+    void longGroupTitle_isElidedInTheMiddleWithItsToolTip();
+    void disabledFieldsShowDarkText();
     void closeEndsSendingBeforeSignal();
     void escapeOrCloseEndsLikeTheCloseButton_data();
     void escapeOrCloseEndsLikeTheCloseButton();
@@ -72,6 +81,16 @@ const QList<QJsonArray> onePlan{{QJsonObject{{"payPhase", "001-003"},
                                              {"awardPhase", "003"},
                                              {"isWinning", "2"}}}};
 
+// Shows the dialog with every target ticked, as a user sets it up to send; false if it does not show.
+bool showTicked(Dialog_Send& dialog)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return false;
+    tickAllTargets(dialog);
+    return true;
+}
+
 } // namespace
 
 void TestDialogSend::init()
@@ -82,6 +101,7 @@ void TestDialogSend::init()
 void TestDialogSend::cleanup()
 {
     ExternalPrograms::setMassTextingLibrary(QString());
+    ExternalPrograms::setMessageSender(QString());
     m_workingDirectory.reset();
 }
 
@@ -100,6 +120,9 @@ void TestDialogSend::startsWithDefaults()
     QVERIFY(!period->isEnabled());
     QCOMPARE(dialog.findChild<QPushButton*>("pushButton_send")->text(), QStringLiteral("发送"));
     QVERIFY(dialog.findChild<QTextEdit*>("textEdit_end")->toPlainText().isEmpty());
+    QVERIFY(dialog.findChild<QLabel*>("label_noComponent")->isHidden());
+    QCOMPARE(dialog.findChild<QLabel*>("label_2")->text(),
+             QStringLiteral("个别杀毒软件群发会提示风险, 请放心使用"));
 }
 
 void TestDialogSend::showsOneBoxPerTarget_data()
@@ -169,7 +192,7 @@ void TestDialogSend::optionBoxEnablesItsLineEdit()
     QFETCH(QString, option);
     QFETCH(QString, lineEdit);
     QFETCH(QString, enabledStyle);
-    const QString greyStyle = "QLineEdit{background-color: rgb(180, 180, 180);};";
+    const QString greyStyle = "QLineEdit{background-color: rgb(180, 180, 180);color: rgb(64, 64, 64);};";
     Dialog_Send dialog("A", {}, nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -195,6 +218,7 @@ void TestDialogSend::sendButtonSendsOnceThenStops()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* send = dialog.findChild<QPushButton*>("pushButton_send");
     auto* options = dialog.findChild<QFrame*>("frame_main");
+    tickAllTargets(dialog);
 
     QTest::mouseClick(send, Qt::LeftButton);
 
@@ -213,11 +237,168 @@ void TestDialogSend::sendButtonSendsOnceThenStops()
     QVERIFY(!QFile::exists("fzconfig.ini"));
 }
 
-void TestDialogSend::closeEndsSendingBeforeSignal()
+void TestDialogSend::sendThatCannotGoOut_saysWhyAndStaysIdle_data()
 {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("no group ticked") << "no tick" << QStringLiteral("请先勾选要发送的群");
+    QTest::newRow("only groups without an id ticked") << "no id" << QStringLiteral("请先勾选要发送的群");
+    QTest::newRow("no mass-texting library") << "no library" << QStringLiteral("未找到群发组件");
+    QTest::newRow("library without the window query") << "no export" << QStringLiteral("未找到群发组件");
+    QTest::newRow("no message sender") << "no sender" << QStringLiteral("未找到群发组件");
+    QTest::newRow("job cannot be written")
+        << "unwritable" << QStringLiteral("群发内容无法保存，请检查程序目录");
+    QTest::newRow("sender cannot start") << "broken sender" << QStringLiteral("群发组件无法启动");
+}
+
+void TestDialogSend::sendThatCannotGoOut_saysWhyAndStaysIdle()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, why);
+    QVERIFY(writeGroups(fault == "no id" ? "lonely" : "fans|11"));
+    if (fault == "no library")
+        ExternalPrograms::setMassTextingLibrary(m_workingDirectory->filePath("missing"));
+    if (fault == "no export")
+        ExternalPrograms::setMassTextingLibrary(ExternalPrograms::helperLibrary("NoGroupWindows"));
+    if (fault == "no sender")
+        ExternalPrograms::setMessageSender(m_workingDirectory->filePath("missing"));
+    if (fault == "unwritable")
+        QVERIFY(QDir().mkdir("fzconfig.ini"));
+    if (fault == "broken sender") {
+        // Found and executable, yet no program the system can start.
+        QFile broken(m_workingDirectory->filePath(ExternalPrograms::executableFileName("broken")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a program\n");
+        broken.close();
+        QVERIFY(broken.setPermissions(broken.permissions() | QFileDevice::ExeOwner));
+        ExternalPrograms::setMessageSender(broken.fileName());
+    }
     Dialog_Send dialog("A", onePlan, nullptr);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (fault != "no tick")
+        tickAllTargets(dialog);
+    auto* send = dialog.findChild<QPushButton*>("pushButton_send");
+
+    QTest::mouseClick(send, Qt::LeftButton);
+
+    QVERIFY(!dialog.sending);
+    QCOMPARE(send->text(), QStringLiteral("发送"));
+    QVERIFY(dialog.findChild<QFrame*>("frame_main")->isEnabled());
+    QCOMPARE(dialog.findChild<QLabel*>("label_2")->text(), why);
+    QCOMPARE(QFileInfo("fzconfig.ini").isFile(), fault == "broken sender");
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists("outbox.log"));
+
+    // Once it can go out, the send goes out and the notice line shows its own text again.
+    if (fault == "no tick") {
+        tickAllTargets(dialog);
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(dialog.sending);
+        QCOMPARE(dialog.findChild<QLabel*>("label_2")->text(),
+                 QStringLiteral("个别杀毒软件群发会提示风险, 请放心使用"));
+        QCOMPARE(sendJobValue("IDS"), QStringLiteral("11,"));
+    }
+}
+
+// After each draw the main window sends again through the dialog; a send that fails then ends the
+// sending as a refused press does.
+void TestDialogSend::automaticSendThatFails_endsSending()
+{
+    QVERIFY(writeGroups("fans|11"));
+    Dialog_Send dialog("A", onePlan, nullptr);
+    QVERIFY(showTicked(dialog));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_send"), Qt::LeftButton);
+    QVERIFY(dialog.sending);
+    QVERIFY(QFile::remove("fzconfig.ini"));
+    QVERIFY(QDir().mkdir("fzconfig.ini"));
+
+    QVERIFY(!dialog.sendPlans(onePlan));
+
+    QVERIFY(!dialog.sending);
+    QCOMPARE(dialog.findChild<QPushButton*>("pushButton_send")->text(), QStringLiteral("发送"));
+    QVERIFY(dialog.findChild<QFrame*>("frame_main")->isEnabled());
+    QCOMPARE(dialog.findChild<QLabel*>("label_2")->text(),
+             QStringLiteral("群发内容无法保存，请检查程序目录"));
+}
+
+void TestDialogSend::unreadableSettingsLines_stillGiveTheJobToTheSender_data()
+{
+    QTest::addColumn<QByteArray>("unreadable");
+    QTest::newRow("a line without =") << QByteArray("a stray line\n");
+    QTest::newRow("a [ without ]") << QByteArray("[Broken\nx=1\n");
+    QTest::newRow("an unclosed job group") << QByteArray("[MsgSender\nIDS=old\n");
+}
+
+void TestDialogSend::unreadableSettingsLines_stillGiveTheJobToTheSender()
+{
+    QFETCH(QByteArray, unreadable);
+    {
+        QFile ini("fzconfig.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[LoginWidget]\naccount=@ByteArray(YWNjb3VudA==)\n" + unreadable);
+    }
+    QVERIFY(writeGroups("fans|11"));
+    Dialog_Send dialog("A", onePlan, nullptr);
+    QVERIFY(showTicked(dialog));
+
+    QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_send"), Qt::LeftButton);
+
+    QVERIFY(dialog.sending);
+    QCOMPARE(sendJobValue("IDS"), QStringLiteral("11,"));
+    QCOMPARE(sendJobValue("MSG"), dialog.composedText());
+    QCOMPARE(sendJobValue("format"), QStringLiteral("text"));
+    QSettings settings("fzconfig.ini", QSettings::IniFormat);
+    QCOMPARE(settings.value("LoginWidget/account").toByteArray(), QByteArray("YWNjb3VudA=="));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists("outbox.log"), 20000);
+}
+
+void TestDialogSend::longGroupTitle_isElidedInTheMiddleWithItsToolTip()
+{
+    QVERIFY(writeGroups("short|22"));
+    Dialog_Send shortTitles("A", {}, nullptr);
+    shortTitles.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shortTitles));
+    const QString longTitle = QStringLiteral("重庆时时彩").repeated(12) + QStringLiteral("尾");
+    QVERIFY(writeGroups((longTitle + "|11\nshort|22").toUtf8()));
+    Dialog_Send dialog("A", {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QCOMPARE(dialog.size(), shortTitles.size());
+    const QList<QCheckBox*> boxes = targetBoxes(dialog);
+    auto* list = dialog.findChild<QScrollArea*>("scrollArea");
+    QTRY_VERIFY(boxes.first()->text() != longTitle);
+    const QString shown = boxes.first()->text();
+    QVERIFY2(shown.startsWith(QStringLiteral("重庆")) && shown.endsWith(QStringLiteral("尾")) &&
+                 shown.contains(QChar(0x2026)),
+             qPrintable(shown));
+    QCOMPARE(boxes.first()->toolTip(), longTitle);
+    QVERIFY(boxes.first()->width() <= list->viewport()->width());
+    QVERIFY(list->horizontalScrollBar()->maximum() == 0);
+    QCOMPARE(boxes.last()->text(), QStringLiteral("short"));
+    QVERIFY(boxes.last()->toolTip().isEmpty());
+}
+
+void TestDialogSend::disabledFieldsShowDarkText()
+{
+    Dialog_Send dialog("A", {}, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (const char* name : {"lineEdit_plan_name", "lineEdit_send_period"}) {
+        auto* edit = dialog.findChild<QLineEdit*>(name);
+        QVERIFY(!edit->isEnabled());
+        // Well apart from the grey (180) it stands on.
+        QVERIFY2(qGray(edit->palette().color(QPalette::Disabled, QPalette::Text).rgb()) < 100, name);
+    }
+}
+
+void TestDialogSend::closeEndsSendingBeforeSignal()
+{
+    QVERIFY(writeGroups("fans|11"));
+    Dialog_Send dialog("A", onePlan, nullptr);
+    QVERIFY(showTicked(dialog));
     QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_send"), Qt::LeftButton);
     QVERIFY(dialog.sending);
     QList<bool> sendingAtSignal;
@@ -244,9 +425,9 @@ void TestDialogSend::escapeOrCloseEndsLikeTheCloseButton()
 {
     QFETCH(bool, byEscape);
     QFETCH(bool, sendingBefore);
+    QVERIFY(writeGroups("fans|11"));
     Dialog_Send dialog("A", onePlan, nullptr);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(showTicked(dialog));
     if (sendingBefore)
         QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_send"), Qt::LeftButton);
     QCOMPARE(dialog.sending, sendingBefore);
@@ -272,15 +453,19 @@ void TestDialogSend::missingLibrary_givesNoTargetsUntilRefreshFindsIt()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* refresh = dialog.findChild<QToolButton*>("toolButton_flush");
+    auto* missing = dialog.findChild<QLabel*>("label_noComponent");
     QVERIFY(targetBoxes(dialog).isEmpty());
+    QVERIFY(missing->isVisible());
     QTest::mouseClick(refresh, Qt::LeftButton);
     QVERIFY(targetBoxes(dialog).isEmpty());
+    QVERIFY(missing->isVisible());
 
     // The library turns up where the dialog looks for it: the next refresh loads it.
     QVERIFY(QFile::copy(ExternalPrograms::helperLibrary("ZAVadoVevivav"), installed));
     QTest::mouseClick(refresh, Qt::LeftButton);
 
     QCOMPARE(texts(targetBoxes(dialog)), (QStringList{"one", "two"}));
+    QVERIFY(!missing->isVisible());
 }
 
 void TestDialogSend::libraryWithoutTheExport_leavesTargetsUnchanged()

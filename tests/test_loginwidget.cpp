@@ -338,16 +338,21 @@ void TestLoginWidget::failedVersionCheck_secondLoginRepeatsTheExchange()
 
 void TestLoginWidget::secondLoginReply_changesNothing_data()
 {
-    QTest::addColumn<bool>("afterMainWindowShown");
-    QTest::newRow("while the version is asked") << false;
-    QTest::newRow("after the main window is shown") << true;
+    QTest::addColumn<QString>("secondReplyComes");
+    QTest::newRow("while the version is asked") << QStringLiteral("while asked");
+    QTest::newRow("after the main window is shown") << QStringLiteral("after shown");
+    QTest::newRow("after a failed version check") << QStringLiteral("after failed check");
 }
 
 // Enter pressed twice sends the login twice; the first reply enters the main window, and the second
-// must leave that window alone, whether it comes before the version check answers or after.
+// must leave that window alone, whether it comes before the version check answers or after. After a
+// failed check the user logs in again by pressing once more: a late reply to the earlier press
+// neither replaces the hidden window nor asks for the version by itself.
 void TestLoginWidget::secondLoginReply_changesNothing()
 {
-    QFETCH(bool, afterMainWindowShown);
+    QFETCH(QString, secondReplyComes);
+    const bool afterMainWindowShown = secondReplyComes != QLatin1String("while asked");
+    const bool checkFails = secondReplyComes == QLatin1String("after failed check");
     // Each reply waits until the test lets it go: the login replies one by one, the version reply
     // until both login replies are in when they are to come first. The gates outlive the test, as
     // a reply may still wait when a check fails.
@@ -369,9 +374,10 @@ void TestLoginWidget::secondLoginReply_changesNothing()
         waitFor([&] { return gates->loginsLetGo.loadAcquire() >= mine; });
         return QByteArray(R"({"status":"0","data":{"uid":"42"}})");
     });
-    m_service->setHandler(kVersionPath, [gates, waitFor](const RecordedRequest&) {
+    m_service->setHandler(kVersionPath, [gates, waitFor, checkFails](const RecordedRequest&) {
         waitFor([&] { return gates->versionLetGo.loadAcquire() != 0; });
-        return QByteArray(R"({"status":"0","data":"1.09"})");
+        return checkFails ? QByteArray(R"({"status":"1","msg":"维护中"})")
+                          : QByteArray(R"({"status":"0","data":"1.09"})");
     });
     g_log.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("quenfold.login.debug=true"));
@@ -392,7 +398,12 @@ void TestLoginWidget::secondLoginReply_changesNothing()
     gates->loginsLetGo.storeRelease(1);
     QTRY_VERIFY(login.mainWindow());
     QPointer<MainWindow> entered = login.mainWindow();
-    if (afterMainWindowShown) {
+    if (checkFails) {
+        QTRY_COMPARE(m_boxes->shown.size(), 1);
+        gates->loginsLetGo.storeRelease(2);
+        QTRY_COMPARE(loginRepliesHandled(), 2);
+        QTest::qWait(200);
+    } else if (afterMainWindowShown) {
         QTRY_VERIFY(entered && entered->isVisible());
         gates->loginsLetGo.storeRelease(2);
         QTRY_COMPARE(loginRepliesHandled(), 2);
@@ -408,10 +419,10 @@ void TestLoginWidget::secondLoginReply_changesNothing()
 
     QVERIFY(entered);
     QCOMPARE(login.mainWindow(), entered.data());
-    QVERIFY(entered->isVisible());
-    QVERIFY(!login.isVisible());
+    QCOMPARE(entered->isVisible(), !checkFails);
+    QCOMPARE(login.isVisible(), checkFails);
     QCOMPARE(m_service->requests(kVersionPath).size(), 1);
-    QVERIFY(m_boxes->shown.isEmpty());
+    QCOMPARE(m_boxes->shown.size(), checkFails ? 1 : 0);
     delete entered;
 }
 

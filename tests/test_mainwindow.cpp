@@ -12,6 +12,8 @@
 #include "widgets/pushbuttonplanid.h"
 #include "widgets/tabbar_plans.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +80,7 @@ private slots:
     void clickOnTheWindow_closesThePeriodDialog();
     void firstLayout_selectsTheFirstTab_laterResizeKeepsTheChosenOne();
     void failedFirstRequests_areAskedAgainUntilTheWindowFills();
+    void openingOrRestoring_framesNoButton();
 
 private:
     RequestRetry* retry(const char* name) const
@@ -230,6 +233,19 @@ int whiteCaptionTab(TabBar_Plans& tabs)
     return white < 0 ? -1 : white;
 }
 
+// The tab painted in the highlight colour, or -1 when not exactly one is.
+int highlightedTab(TabBar_Plans& tabs)
+{
+    const QImage image = tabs.grab().toImage();
+    const int tabWidth = image.width() / 5;
+    int highlighted = -1;
+    for (int tab = 0; tab < 5; ++tab) {
+        if (image.pixelColor(tab * tabWidth + tabWidth - 4, 3) == QColor(246, 137, 40))
+            highlighted = highlighted == -1 ? tab : -2;
+    }
+    return highlighted < 0 ? -1 : highlighted;
+}
+
 } // namespace
 
 // The window is laid out when it is first shown: that selects the first tab and its letter. A
@@ -244,6 +260,7 @@ void TestMainWindow::firstLayout_selectsTheFirstTab_laterResizeKeepsTheChosenOne
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(whiteCaptionTab(*tabs), 0);
+    QCOMPARE(highlightedTab(*tabs), 0);
     QCOMPARE(m_window->planLetter(), QStringLiteral("A"));
 
     const int tabWidth = tabs->width() / 5;
@@ -252,6 +269,7 @@ void TestMainWindow::firstLayout_selectsTheFirstTab_laterResizeKeepsTheChosenOne
     QCOMPARE(m_window->planLetter(), QStringLiteral("C"));
     m_window->resize(m_window->width(), m_window->height() - 40);
     QCOMPARE(whiteCaptionTab(*tabs), 2);
+    QCOMPARE(highlightedTab(*tabs), 2);
     QCOMPARE(m_window->planLetter(), QStringLiteral("C"));
 }
 
@@ -303,6 +321,30 @@ void TestMainWindow::failedFirstRequests_areAskedAgainUntilTheWindowFills()
         QVERIFY(!retry(name)->isScheduled());
     QCOMPARE(m_service->requests(kHistoryPath).size(), 1);
     QCOMPARE(m_service->requests(kCataloguePath).size(), 1);
+}
+
+// A button with the focus is drawn framed: neither the lottery name in the header nor the title
+// bar's buttons may have it when the window opens or comes back from the task bar.
+void TestMainWindow::openingOrRestoring_framesNoButton()
+{
+    const auto focusedButton = [] {
+        const auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        return button ? button->objectName() : QString();
+    };
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(focusedButton(), QString());
+
+    auto* minimise =
+        m_window->findChild<FrameTitleBar*>()->findChild<QPushButton*>(QStringLiteral("pushButton_min"));
+    QTest::mouseClick(minimise, Qt::LeftButton);
+    QVERIFY(m_window->isMinimized());
+    m_window->showNormal();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(focusedButton(), QString());
+    QVERIFY(!m_window->findChild<QPushButton*>(QStringLiteral("pushButton_type"))->hasFocus());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -6,7 +6,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +41,9 @@ private slots:
     void afterANewDraw_refreshRepeatsUntilCaughtUp();
     void countdownEndingBeforeTheCatchUp_stillRefreshesForTheNextDraw();
     void refusalDuringRefresh_stopsItAndIsShownAsPlainText();
+    void refreshKeepsTheReadersPlace_newChoiceShowsTheStart_data();
+    void refreshKeepsTheReadersPlace_newChoiceShowsTheStart();
+    void copy_showsANoticeForTwoSeconds();
 
 private:
     MainWindow& window() const { return m_plans.window(); }
@@ -49,6 +55,8 @@ private:
     // The award phase the service gives the newest row of every plan.
     QString m_newestAward = QStringLiteral("024");
     QString m_refusal;
+    // Older rows each plan gives besides its two, for texts taller than the view.
+    int m_olderRows = 0;
 };
 
 void TestPlanArea::initTestCase()
@@ -67,6 +75,9 @@ void TestPlanArea::initTestCase()
                                            m_newestAward, QStringLiteral("2")),
                         ReplyJson::planRow(QStringLiteral("021-023"), name, QStringLiteral("5"),
                                            QStringLiteral("022"), QStringLiteral("1"))};
+        for (int i = 0; i < m_olderRows; ++i)
+            rows.append(ReplyJson::planRow(QStringLiteral("018-020"), name, QStringLiteral("7"),
+                                           QStringLiteral("019"), QStringLiteral("1")));
         return ReplyJson::envelope(QStringLiteral("0"), rows);
     });
 }
@@ -75,6 +86,7 @@ void TestPlanArea::init()
 {
     m_newestAward = QStringLiteral("024");
     m_refusal.clear();
+    m_olderRows = 0;
     m_plans.openWindow(QStringLiteral("42"));
 }
 
@@ -241,6 +253,79 @@ void TestPlanArea::refusalDuringRefresh_stopsItAndIsShownAsPlainText()
     QVERIFY(!window().isDrawPending());
     QCOMPARE(shownText(), m_refusal);
     QCOMPARE(window().planText(), before);
+}
+
+void TestPlanArea::refreshKeepsTheReadersPlace_newChoiceShowsTheStart_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("another tab") << QStringLiteral("tab");
+    QTest::newRow("another period count") << QStringLiteral("period");
+    QTest::newRow("another plan pressed") << QStringLiteral("press");
+}
+
+// The newest rows of a plan close its block, so a reader of a long text stays down there while the
+// same plans are refreshed after a draw; a text chosen anew is read from its start.
+void TestPlanArea::refreshKeepsTheReadersPlace_newChoiceShowsTheStart()
+{
+    QFETCH(QString, choice);
+    m_olderRows = 40;
+    window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    m_plans.press(QStringLiteral("P1"));
+    QTRY_VERIFY(!window().planText().isEmpty());
+    QScrollBar* scroll = window().findChild<QTextBrowser*>()->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() > 0);
+    const int place = scroll->maximum() * 2 / 3;
+    scroll->setValue(place);
+
+    auto* plan = TestSupport::planButton(window(), QStringLiteral("P1"));
+    QSignalSpy composed(plan, &PushButtonPlanId::requestNewData);
+    m_plans.countdownEnds();
+    m_plans.newDrawArrives(kDrawn);
+    m_newestAward = QStringLiteral("025");
+    window().requestPressedButtonData();
+    QTRY_VERIFY(!window().isDrawPending());
+    QVERIFY(window().planText().contains(QStringLiteral("025期")));
+    QCOMPARE(scroll->value(), place);
+    window().requestPressedButtonData();
+    QTRY_COMPARE(composed.size(), 2);
+    QCOMPARE(scroll->value(), place);
+
+    if (choice == QLatin1String("tab")) {
+        window().updateType(1);
+        QTRY_VERIFY(window().planText().contains(QStringLiteral("plan1-B-3")));
+    } else if (choice == QLatin1String("period")) {
+        window().updatePeriod(QStringLiteral("2"));
+        QTRY_VERIFY(window().planText().contains(QStringLiteral("plan1-A-2")));
+    } else {
+        m_plans.press(QStringLiteral("P2"));
+        QTRY_VERIFY(window().planText().contains(QStringLiteral("plan2-A-3")));
+    }
+    QCOMPARE(scroll->value(), 0);
+}
+
+void TestPlanArea::copy_showsANoticeForTwoSeconds()
+{
+    window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    auto* notice = window().findChild<QLabel*>(QStringLiteral("label_copyNotice"));
+    auto* copy = window().findChild<QWidget*>(QStringLiteral("widget_copy"));
+    QVERIFY(!notice->isVisible());
+    // Nothing to copy: nothing copied, no notice.
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QVERIFY(!notice->isVisible());
+
+    m_plans.press(QStringLiteral("P1"));
+    QTRY_VERIFY(!window().planText().isEmpty());
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("已复制"));
+    QVERIFY(window().copyNoticeTimer()->isActive());
+    QCOMPARE(window().copyNoticeTimer()->interval(), 2000);
+    QVERIFY(window().copyNoticeTimer()->isSingleShot());
+
+    QVERIFY(QMetaObject::invokeMethod(window().copyNoticeTimer(), "timeout"));
+    QVERIFY(!notice->isVisible());
 }
 
 QTEST_MAIN(TestPlanArea)

@@ -137,6 +137,7 @@ void TestSendAction::dialogGetsPressedPlansInOrderAndTheTabLetter()
     withSendDialog([](Dialog_Send& dialog) {
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_plan_name"))->text(),
                  QStringLiteral("C计划"));
+        TestSupport::tickAllTargets(dialog);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
         const QString message = dialog.composedText();
         QVERIFY(message.indexOf(QStringLiteral("计划2")) >= 0);
@@ -159,6 +160,7 @@ void TestSendAction::newDraw_sendsOnceWhileSendingAndNeverWhileIdle()
     QTRY_VERIFY(!window().planText().isEmpty());
     withSendDialog([&](Dialog_Send& dialog) {
         if (sending) {
+            TestSupport::tickAllTargets(dialog);
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")),
                               Qt::LeftButton);
             QTRY_COMPARE(jobsInOutbox(), 1);
@@ -197,9 +199,11 @@ void TestSendAction::dialogClosedByEscapeOrClose_isDeletedAndSendsNoMore()
         closed = window().sendDialog();
         if (!closed)
             return;
-        if (sending)
+        if (sending) {
+            TestSupport::tickAllTargets(*closed);
             QTest::mouseClick(closed->findChild<QPushButton*>(QStringLiteral("pushButton_send")),
                               Qt::LeftButton);
+        }
         if (byEscape)
             QTest::keyClick(closed.data(), Qt::Key_Escape);
         else
@@ -230,6 +234,7 @@ void TestSendAction::resizeWhileSending_keepsSendingThePressedPlans()
     QTRY_VERIFY(!window().planText().isEmpty());
     const QString planText = window().planText();
     withSendDialog([&](Dialog_Send& dialog) {
+        TestSupport::tickAllTargets(dialog);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
         QTRY_COMPARE(jobsInOutbox(), 1);
         QVERIFY(QFile::remove(QStringLiteral("fzconfig.ini")));

@@ -78,9 +78,10 @@ void TestSendJob::writesIdsOfTickedTargets_data()
 
     QTest::newRow("first and third of three")
         << QByteArray("a|11\nb|22\nc|33") << QList<int>{0, 2} << "11,33,";
-    QTest::newRow("none ticked") << QByteArray("a|11\nb|22\nc|33") << QList<int>{} << "";
     QTest::newRow("entries without an id are left out")
         << QByteArray("a|11\nlonely\nc|33\n\n") << QList<int>{0, 1, 2, 3} << "11,33,";
+    // A job without a target is not written: there is nobody to send it to.
+    QTest::newRow("none ticked") << QByteArray("a|11\nb|22\nc|33") << QList<int>{} << "";
     QTest::newRow("no targets at all") << QByteArray() << QList<int>{} << "";
 }
 
@@ -95,10 +96,13 @@ void TestSendJob::writesIdsOfTickedTargets()
     for (int index : ticked)
         boxes.at(index)->setChecked(true);
 
-    dialog.sendPlans(onePlan);
+    QCOMPARE(dialog.sendPlans(onePlan), !ids.isEmpty());
 
-    QCOMPARE(sendJobValue("IDS"), ids);
-    QCOMPARE(sendJobValue("MSG"), dialog.composedText());
+    QCOMPARE(QFile::exists("fzconfig.ini"), !ids.isEmpty());
+    if (!ids.isEmpty()) {
+        QCOMPARE(sendJobValue("IDS"), ids);
+        QCOMPARE(sendJobValue("MSG"), dialog.composedText());
+    }
 }
 
 void TestSendJob::writesFormatOfImageOption_data()
@@ -114,7 +118,9 @@ void TestSendJob::writesFormatOfImageOption()
 {
     QFETCH(bool, image);
     QFETCH(QString, format);
+    QVERIFY(writeGroups("a|11"));
     Dialog_Send dialog("A", onePlan, nullptr);
+    tickAllTargets(dialog);
     dialog.findChild<QCheckBox*>("checkBox_isImage")->setChecked(image);
 
     dialog.sendPlans(onePlan);
@@ -128,7 +134,9 @@ void TestSendJob::keepsChineseMessageAndOtherGroups()
         QSettings login("fzconfig.ini", QSettings::IniFormat);
         login.setValue("LoginWidget/account", QByteArray("YWNjb3VudA=="));
     }
+    QVERIFY(writeGroups("a|11"));
     Dialog_Send dialog("A", onePlan, nullptr);
+    tickAllTargets(dialog);
     setClosingWords(dialog, QStringLiteral("祝大家中大奖！"));
 
     dialog.sendPlans(onePlan);
@@ -207,10 +215,12 @@ void TestSendJob::unwritableJobStartsNoSender()
         readOnly = std::make_unique<ReadOnlyFile>("fzconfig.ini");
         QVERIFY(readOnly->holds());
     }
+    QVERIFY(writeGroups("a|11"));
     Dialog_Send dialog("A", onePlan, nullptr);
+    tickAllTargets(dialog);
 
-    dialog.sendPlans(onePlan);
-    QVERIFY(!dialog.startSender("text"));
+    QVERIFY(!dialog.sendPlans(onePlan));
+    QVERIFY(!dialog.startSender("text").isEmpty());
 
     // A sender started now delivers what the file holds; one started by the dialog would have
     // delivered it too, before this one.

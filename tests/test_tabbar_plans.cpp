@@ -83,7 +83,7 @@ private slots:
     void clickSelectsTabItWasPressedIn_data();
     void clickSelectsTabItWasPressedIn();
     void setCurrentIndexOutsideTabsKeepsCurrentIndex();
-    void resizeResetsSelection();
+    void resizeKeepsSelection();
     void modelHoldsAtMostOneTabPerColor();
 
 private:
@@ -166,7 +166,7 @@ void TestTabBarPlans::setCurrentIndexOutsideTabsKeepsCurrentIndex()
     QCOMPARE(clicks.at(0).at(0).value<quint32>(), quint32(2));
 }
 
-void TestTabBarPlans::resizeResetsSelection()
+void TestTabBarPlans::resizeKeepsSelection()
 {
     TabBar_Plans& bar = *m_bar;
     bar.setCurrentIndex(3);
@@ -174,8 +174,8 @@ void TestTabBarPlans::resizeResetsSelection()
     bar.resize(1000, 40);
 
     const Painted painted(bar, 200);
-    QCOMPARE(painted.highlightedTab(), -1);
-    QCOMPARE(painted.whiteCaptionTab(), 0);
+    QCOMPARE(painted.highlightedTab(), 3);
+    QCOMPARE(painted.whiteCaptionTab(), 3);
     QSignalSpy clicks(&bar, &TabBar_Plans::itemClicked);
     click(bar, QPoint(810, 39), QPoint(810, 39));
     QCOMPARE(clicks.at(0).at(0).value<quint32>(), quint32(4));

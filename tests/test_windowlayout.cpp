@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStyleOptionButton>
 #include <QToolButton>
@@ -186,29 +187,34 @@ void TestWindowLayout::isScaledAndShowsWholeTexts_data()
 {
     QTest::addColumn<WindowFactory>("create");
     QTest::addColumn<QSize>("size");
+    // The login and main windows open in the middle of the screen.
+    QTest::addColumn<bool>("centred");
 
     QTest::newRow("login window") << WindowFactory([] { return new LoginWidget; })
-                                  << DisplayScaling::designSize;
+                                  << DisplayScaling::designSize << true;
     QTest::newRow("login window, change panel") << WindowFactory([] {
         auto* window = new LoginWidget;
         window->findChild<QToolButton*>(QStringLiteral("toolButton_register"))->click();
         return window;
-    }) << DisplayScaling::designSize;
+    }) << DisplayScaling::designSize << true;
     QTest::newRow("main window") << WindowFactory([] {
         auto* window = new MainWindow;
         window->setVersionText(QStringLiteral("1.09"));
         return window;
-    }) << DisplayScaling::designSize;
+    }) << DisplayScaling::designSize
+                                 << true;
     QTest::newRow("send dialog") << WindowFactory([] {
         return new Dialog_Send(QStringLiteral("A"), {}, nullptr);
-    }) << QSize(525, 466);
-    QTest::newRow("period dialog") << WindowFactory([] { return new Dialog_Period; }) << QSize(62, 79);
+    }) << QSize(525, 466) << false;
+    QTest::newRow("period dialog") << WindowFactory([] { return new Dialog_Period; }) << QSize(62, 79)
+                                   << false;
 }
 
 void TestWindowLayout::isScaledAndShowsWholeTexts()
 {
     QFETCH(WindowFactory, create);
     QFETCH(QSize, size);
+    QFETCH(bool, centred);
     const std::unique_ptr<QWidget> window(create());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get(), 20000));
@@ -217,6 +223,22 @@ void TestWindowLayout::isScaledAndShowsWholeTexts()
     QCOMPARE(window->devicePixelRatioF(), scale);
     QCOMPARE(QSizeF(window->size()) * window->devicePixelRatioF(), QSizeF(size) * scale);
     verifyWholeTexts(*window);
+    if (centred) {
+        // In the middle of the work area, or at its top left where the window is larger.
+        const QRect available = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const QPoint middle((available.width() - frame.width()) / 2,
+                            (available.height() - frame.height()) / 2);
+        const QPoint expected = available.topLeft() + QPoint(qMax(0, middle.x()), qMax(0, middle.y()));
+        QVERIFY2((frame.topLeft() - expected).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("the window lies at %1,%2 in %3,%4 %5x%6")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(available.x())
+                                .arg(available.y())
+                                .arg(available.width())
+                                .arg(available.height())));
+    }
 }
 
 void TestWindowLayout::statusLineShowsTheWholeSiteLink()

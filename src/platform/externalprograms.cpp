@@ -8,6 +8,7 @@
 namespace {
 
 QString massTextingLibraryInUse;
+QString messageSenderInUse;
 
 // Where helpers are looked for, in order: an installation keeps them beside the client.
 QStringList helperFolders()
@@ -60,7 +61,14 @@ void setMassTextingLibrary(const QString& library)
 
 QString messageSender()
 {
+    if (!messageSenderInUse.isEmpty())
+        return messageSenderInUse;
     return helperProgram(QStringLiteral("msgSender"));
+}
+
+void setMessageSender(const QString& program)
+{
+    messageSenderInUse = program;
 }
 
 } // namespace ExternalPrograms

@@ -35,6 +35,10 @@ void setMassTextingLibrary(const QString& library);
 // The message sender program that delivers a send job.
 QString messageSender();
 
+// Makes messageSender() give program instead (tests start programs of their own); an empty text
+// gives the usual sender again.
+void setMessageSender(const QString& program);
+
 } // namespace ExternalPrograms
 
 #endif // EXTERNALPROGRAMS_H

@@ -8,18 +8,35 @@
 #include "styles.h"
 #include "widgets/frametitlebar.h"
 #include "widgets/sendtext.h"
+#include "widgets/targetcheckbox.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
 
 const QLatin1String conclusionFile("Conclusion.ini");
 const QLatin1String conclusionKey("Conclusion/@,9'{4U]");
+
+// Why a send did not go out, shown in the dialog's notice line.
+const QString kNoComponentText = QStringLiteral("未找到群发组件");
+const QString kNoGroupText = QStringLiteral("请先勾选要发送的群");
+const QString kJobNotWrittenText = QStringLiteral("群发内容无法保存，请检查程序目录");
+const QString kSenderNotStartedText = QStringLiteral("群发组件无法启动");
+
+// The message sender exists where the client will start it from.
+bool messageSenderFound()
+{
+    const QString sender = ExternalPrograms::messageSender();
+    return QFileInfo(sender).isAbsolute() ? QFileInfo(sender).isExecutable()
+                                          : !QStandardPaths::findExecutable(sender).isEmpty();
+}
 
 // An option's line edit is grey and disabled while its box is unticked; ticking the box enables it
 // with its own look and puts the cursor there.
@@ -52,6 +69,7 @@ Dialog_Send::Dialog_Send(const QString& planLetter, const QList<QJsonArray>& pla
     connect(titleBar, SIGNAL(move_event(QPoint)), this, SLOT(moveEvent(QPoint)));
 
     applyStyleSheets();
+    notice = ui->label_2->text();
 
     library = new QLibrary(ExternalPrograms::massTextingLibrary(), this);
     if (library->load()) {
@@ -59,6 +77,7 @@ Dialog_Send::Dialog_Send(const QString& planLetter, const QList<QJsonArray>& pla
         flushContainter();
     } else {
         qCDebug(lcSending).noquote() << library->errorString();
+        ui->label_noComponent->show();
     }
 
     plannerName = QStringLiteral("%1计划").arg(planLetter);
@@ -97,11 +116,34 @@ void Dialog_Send::setLatestDraw(const QString& draw)
     drawNumbers = record->numbers;
 }
 
-void Dialog_Send::sendPlans(const QList<QJsonArray>& contents)
+bool Dialog_Send::sendPlans(const QList<QJsonArray>& contents)
 {
     composeText(contents);
-    startSender(ui->checkBox_isImage->checkState() == Qt::Checked ? QStringLiteral("image")
-                                                                  : QStringLiteral("text"));
+    QString problem = sendProblem();
+    if (problem.isEmpty())
+        problem = startSender(ui->checkBox_isImage->checkState() == Qt::Checked ? QStringLiteral("image")
+                                                                                : QStringLiteral("text"));
+    return !stopSending(problem);
+}
+
+bool Dialog_Send::stopSending(const QString& problem)
+{
+    if (problem.isEmpty())
+        return false;
+    // A send that did not go out ends the sending: the user sees why and may press "发送" again.
+    setSending(false);
+    ui->label_2->setText(problem);
+    return true;
+}
+
+QString Dialog_Send::sendProblem() const
+{
+    // A library without the window query is no mass-texting component either.
+    if (!library->isLoaded() || !library->resolve("GetWindowsInfo") || !messageSenderFound())
+        return kNoComponentText;
+    if (targetIds().isEmpty())
+        return kNoGroupText;
+    return QString();
 }
 
 void Dialog_Send::composeText(const QList<QJsonArray>& contents)
@@ -116,13 +158,17 @@ void Dialog_Send::composeText(const QList<QJsonArray>& contents)
     text = SendText::compose(contents, options);
 }
 
-bool Dialog_Send::startSender(const QString& format)
+QString Dialog_Send::startSender(const QString& format)
 {
     // The sender reads the job when it starts, so the file must hold it first.
-    return writeSendJob(format) && QProcess::startDetached(ExternalPrograms::messageSender(), QStringList());
+    if (!writeSendJob(format))
+        return kJobNotWrittenText;
+    if (!QProcess::startDetached(ExternalPrograms::messageSender(), QStringList()))
+        return kSenderNotStartedText;
+    return QString();
 }
 
-bool Dialog_Send::writeSendJob(const QString& format)
+QString Dialog_Send::targetIds() const
 {
     QString ids;
     for (int i = 0; i < windows.size() && i < checkBoxes.size(); ++i) {
@@ -133,15 +179,21 @@ bool Dialog_Send::writeSendJob(const QString& format)
         if (fields.size() > 1)
             ids += fields.at(1) + QLatin1Char(',');
     }
+    return ids;
+}
 
+bool Dialog_Send::writeSendJob(const QString& format)
+{
     QSettings settings(QStringLiteral("fzconfig.ini"), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("MsgSender"));
-    SettingsEncoding::writeBytes(settings, QStringLiteral("IDS"), ids.toUtf8());
+    SettingsEncoding::writeBytes(settings, QStringLiteral("IDS"), targetIds().toUtf8());
     SettingsEncoding::writeBytes(settings, QStringLiteral("MSG"), text.toUtf8());
     SettingsEncoding::writeBytes(settings, QStringLiteral("format"), format.toUtf8());
     settings.endGroup();
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    // A line of the earlier file that QSettings cannot read gives a format error, yet the file is
+    // written whole all the same, without that line; only a file it cannot write fails the job.
+    return settings.status() != QSettings::AccessError;
 }
 
 void Dialog_Send::flushContainter()
@@ -152,6 +204,7 @@ void Dialog_Send::flushContainter()
         library->setFileName(ExternalPrograms::massTextingLibrary());
     using GetWindowsInfo = const char* (*)();
     const auto getWindowsInfo = reinterpret_cast<GetWindowsInfo>(library->resolve("GetWindowsInfo"));
+    ui->label_noComponent->setVisible(!getWindowsInfo);
     if (!getWindowsInfo)
         return;
     const char* info = getWindowsInfo();
@@ -171,7 +224,7 @@ void Dialog_Send::createCheckBoxes(QVBoxLayout* layout, const QStringList& entri
         box->deleteLater();
     checkBoxes.clear();
     for (const QString& entry : entries) {
-        auto* box = new QCheckBox(entry.split(QLatin1Char('|')).first());
+        auto* box = new TargetCheckBox(entry.split(QLatin1Char('|')).first());
         box->setStyleSheet(Styles::checkBoxIndicators);
         checkBoxes.append(box);
         layout->addWidget(box);
@@ -211,13 +264,25 @@ void Dialog_Send::moveEvent(QPoint step)
 
 void Dialog_Send::on_pushButton_send_clicked()
 {
-    sending = !sending;
+    setSending(!sending);
+    if (!sending)
+        return;
+    // While the plan area refreshes after a draw, the fresh plans go out with the draw's own send;
+    // what would keep them from going out is told now.
+    const std::optional<QList<QJsonArray>> contents = planSource ? planSource() : plans;
+    if (contents)
+        sendPlans(*contents);
+    else
+        stopSending(sendProblem());
+}
+
+void Dialog_Send::setSending(bool on)
+{
+    sending = on;
     if (sending) {
         ui->pushButton_send->setText(QStringLiteral("停止发送"));
         ui->frame_main->setEnabled(false);
-        const std::optional<QList<QJsonArray>> contents = planSource ? planSource() : plans;
-        if (contents)
-            sendPlans(*contents);
+        ui->label_2->setText(notice);
     } else {
         // Stopping ends the sends after each draw; a sender already started finishes its job.
         ui->pushButton_send->setText(QStringLiteral("发送"));

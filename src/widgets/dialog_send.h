@@ -45,15 +45,17 @@ public:
 
     // Takes the newest draw ("period_numbers"); anything else keeps the previous draw.
     void setLatestDraw(const QString& draw);
-    // Composes the message for the given plan contents and hands it to the message sender.
-    void sendPlans(const QList<QJsonArray>& contents);
+    // Composes the message for the given plan contents and hands it to the message sender. A send
+    // that cannot go out (no mass-texting component, no group ticked, a job that cannot be written,
+    // a sender that cannot start) says why in the dialog, ends the sending and gives false.
+    bool sendPlans(const QList<QJsonArray>& contents);
     // Composes the message for the given plan contents from the options (SendText); composedText()
     // holds it.
     void composeText(const QList<QJsonArray>& contents);
     // Writes the send job (ticked target ids, message, format) and starts the message sender.
-    // Returns false when the job could not be written; the sender is then not started, so it
-    // cannot deliver an earlier job again.
-    bool startSender(const QString& format);
+    // Returns why that failed, empty when the sender was started. A job that could not be written
+    // starts no sender, so it cannot deliver an earlier job again.
+    QString startSender(const QString& format);
     // Writes the send job to fzconfig.ini, group "MsgSender"; false when it could not be written.
     bool writeSendJob(const QString& format);
     // Asks the mass-texting library for the open group windows and rebuilds the target boxes.
@@ -92,6 +94,13 @@ protected:
 
 private:
     void applyStyleSheets();
+    void setSending(bool on);
+    // Why a send cannot go out now; empty when it can.
+    QString sendProblem() const;
+    // Leaves the sending state and shows problem, when there is one; true when it did.
+    bool stopSending(const QString& problem);
+    // The ids of the ticked targets, each followed by ",".
+    QString targetIds() const;
 
     std::unique_ptr<Ui::Dialog_Send> ui;
     FrameTitleBar* titleBar;
@@ -106,6 +115,8 @@ private:
     QString plannerName;
     QString drawPeriod;
     QString drawNumbers;
+    // The notice line's own text, shown again when a send goes out.
+    QString notice;
 };
 
 #endif // DIALOG_SEND_H

@@ -14,6 +14,9 @@ FrameTitleBar::FrameTitleBar(QWidget* parent) : QWidget(parent), ui(new Ui::Fram
     setMouseTracking(true);
     ui->pushButton_close->setStyleSheet(Styles::Controls::titleBarClose);
     ui->pushButton_min->setStyleSheet(Styles::Controls::titleBarMinimise);
+    // Buttons for the mouse: a click gives them no focus, whose frame a restored window would show.
+    ui->pushButton_close->setFocusPolicy(Qt::NoFocus);
+    ui->pushButton_min->setFocusPolicy(Qt::NoFocus);
 }
 
 FrameTitleBar::~FrameTitleBar() = default;

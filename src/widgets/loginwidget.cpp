@@ -2,6 +2,7 @@
 #include "ui_loginwidget.h"
 
 #include "deferredrelease.h"
+#include "displayscaling.h"
 #include "globalvariable.h"
 #include "logging.h"
 #include "mainwindow.h"
@@ -11,9 +12,11 @@
 #include "widgets/messagebox.h"
 #include "widgets/rememberedcredentials.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPixmapCache>
@@ -24,6 +27,17 @@
 namespace {
 
 const QString kLoginFailedText = QStringLiteral("网络异常错误，请稍后再试!");
+const char* const kPressProperty = "loginPress";
+// The automatic login waits this many seconds after the window is built.
+const int kAutoLoginSeconds = 3;
+
+// The service's message of a refusal; an unreachable service or a reply that is no JSON gives none,
+// and the user is told of a network error.
+QString refusalText(const QJsonObject& reply)
+{
+    const QString message = ServiceReply::string(reply, QStringLiteral("msg"));
+    return message.isEmpty() ? kLoginFailedText : message;
+}
 
 } // namespace
 
@@ -45,10 +59,19 @@ LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWid
     connect(ui->lineEdit_passwd, SIGNAL(returnPressed()), this, SLOT(on_pushButton_login_clicked()));
     connect(ui->lineEdit_changed_confirm, SIGNAL(returnPressed()), this,
             SLOT(on_pushButton_finish_clicked()));
+    // Typing in or clicking into a login field during the automatic login's wait means the user
+    // is changing what it would send.
+    for (QLineEdit* field : {ui->lineEdit_account, ui->lineEdit_passwd}) {
+        connect(field, SIGNAL(textEdited(QString)), this, SLOT(cancelAutoLogin()));
+        field->installEventFilter(this);
+    }
+    m_autoLoginToolTip = ui->pushButton_login->toolTip();
+    ui->pushButton_login->setToolTip(QString());
 
     m_registerMode = false;
     m_autoLogin = false;
     initStyle();
+    DisplayScaling::centreOnScreen(*this);
     loadSettings();
 }
 
@@ -76,6 +99,14 @@ void LoginWidget::initStyle()
     ui->label_13->setStyleSheet(Styles::Login::fieldIcon(QStringLiteral(":/images/QQ.png")));
 
     ui->checkBox_autoLogin->setStyleSheet(Styles::Login::autoLoginBox);
+
+    // Buttons and links reached with Tab show a frame; a click gives them no focus, so the mouse
+    // never sees it.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))
+            button->setFocusPolicy(Qt::TabFocus);
+    }
+    setStyleSheet(Styles::Login::focusFrames);
 }
 
 QNetworkAccessManager* LoginWidget::newAccessManager(const char* replySlot)
@@ -95,6 +126,7 @@ void LoginWidget::on_pushButton_clicked()
 void LoginWidget::on_pushButton_login_clicked()
 {
     QNetworkAccessManager* manager = newAccessManager(SLOT(on_login(QNetworkReply*)));
+    manager->setProperty(kPressProperty, ++m_loginPresses);
     const QString password = ui->lineEdit_passwd->text();
     const QString account = ui->lineEdit_account->text();
     const QUrl url =
@@ -107,11 +139,12 @@ void LoginWidget::on_pushButton_login_clicked()
 void LoginWidget::on_login(QNetworkReply* r)
 {
     const QString body = ServiceReply::readText(r);
+    const int press = r->manager()->property(kPressProperty).toInt();
     releaseManager(r);
     qCDebug(lcLogin) << "void LoginWidget::on_login(QNetworkReply *r)" << body;
     // A login pressed again while one was under way is answered twice; the answer that opened the
     // entry stands.
-    if (m_entry == Entry::CheckingVersion || m_entry == Entry::Done)
+    if (m_entry == Entry::CheckingVersion || m_entry == Entry::Done || press < m_firstHeededPress)
         return;
 
     const QJsonObject reply = ServiceReply::object(body);
@@ -119,16 +152,35 @@ void LoginWidget::on_login(QNetworkReply* r)
         enterMainWindow(reply);
         return;
     }
-    QString message = ServiceReply::string(reply, QStringLiteral("msg"));
-    if (message.isEmpty())
-        message = kLoginFailedText;
-    MessageBox::information(this, QStringLiteral("错误"), message);
+    MessageBox::information(this, QStringLiteral("错误"), refusalText(reply));
 }
 
 void LoginWidget::on_toolButton_clicked()
 {
+    showLoginPanel();
+}
+
+void LoginWidget::showLoginPanel()
+{
     ui->widget_login->show();
     ui->widget_changed->hide();
+    ui->lineEdit_account->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && ui->widget_changed->isVisible()) {
+        showLoginPanel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool LoginWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        cancelAutoLogin();
+    return QWidget::eventFilter(watched, event);
 }
 
 void LoginWidget::releaseManager(QNetworkReply* r)
@@ -157,6 +209,7 @@ void LoginWidget::openChangePanel(const QString& title, bool registerMode)
     ui->label_title->setText(title);
     m_registerMode = registerMode;
     cancelAutoLogin();
+    ui->lineEdit_changed_account->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginWidget::on_toolButton_change_clicked()
@@ -197,11 +250,10 @@ void LoginWidget::on_change(QNetworkReply* r)
     if (ServiceReply::statusTextIsZero(reply)) {
         MessageBox::information(this, QStringLiteral("信息"),
                                 ServiceReply::string(reply, QStringLiteral("data")));
-        ui->widget_login->show();
-        ui->widget_changed->hide();
+        showLoginPanel();
         return;
     }
-    const QString message = ServiceReply::string(reply, QStringLiteral("msg"));
+    const QString message = refusalText(reply);
     qCDebug(lcLogin) << message;
     MessageBox::information(this, QStringLiteral("错误"), message);
 }
@@ -238,6 +290,7 @@ void LoginWidget::onRequestUpdate(QNetworkReply* r)
     releaseManager(r);
     if (!ServiceReply::statusTextIsZero(reply)) {
         m_entry = Entry::CheckFailed;
+        m_firstHeededPress = m_loginPresses + 1;
         MessageBox::information(this, QStringLiteral("错误"),
                                 ServiceReply::string(reply, QStringLiteral("msg")));
         return;
@@ -292,11 +345,28 @@ void LoginWidget::startUpdater()
 void LoginWidget::cancelAutoLogin()
 {
     releaseTimer(m_autoLoginTimer);
+    ui->label_autoLoginCountdown->clear();
+}
+
+void LoginWidget::countDownAutoLogin()
+{
+    if (--m_autoLoginSeconds > 0) {
+        showAutoLoginCountdown();
+        return;
+    }
+    on_pushButton_login_clicked();
+}
+
+void LoginWidget::showAutoLoginCountdown()
+{
+    ui->label_autoLoginCountdown->setText(QStringLiteral("%1秒后自动登录").arg(m_autoLoginSeconds));
 }
 
 void LoginWidget::on_checkBox_autoLogin_stateChanged(int arg1)
 {
     m_autoLogin = arg1 != 0;
+    // The tool tip tells of the automatic login only where it is on.
+    ui->pushButton_login->setToolTip(m_autoLogin ? m_autoLoginToolTip : QString());
 }
 
 void LoginWidget::on_checkBox_autoLogin_clicked()
@@ -328,8 +398,11 @@ void LoginWidget::loadSettings()
     ui->checkBox_autoLogin->setChecked(true);
     m_autoLogin = true;
 
-    // Repeating, but the login slot stops and discards it at its first timeout.
+    // Counts the wait down a second at a time, which the window shows; the login slot stops and
+    // discards it when it presses the login at the end.
+    m_autoLoginSeconds = kAutoLoginSeconds;
+    showAutoLoginCountdown();
     m_autoLoginTimer = new QTimer(this);
-    connect(m_autoLoginTimer, SIGNAL(timeout()), this, SLOT(on_pushButton_login_clicked()));
-    m_autoLoginTimer->start(3000);
+    connect(m_autoLoginTimer, SIGNAL(timeout()), this, SLOT(countDownAutoLogin()));
+    m_autoLoginTimer->start(1000);
 }

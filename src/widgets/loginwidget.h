@@ -30,7 +30,7 @@ public:
 
     // The main window made after a successful login; null before.
     MainWindow* mainWindow() const { return m_mainWindow; }
-    // The pending automatic login; null when none is pending.
+    // The countdown of the pending automatic login, one step a second; null when none is pending.
     QTimer* autoLoginTimer() const { return m_autoLoginTimer; }
 
 private slots:
@@ -45,9 +45,15 @@ private slots:
     void on_checkBox_autoLogin_stateChanged(int arg1);
     void on_toolButton_clicked();
     void on_checkBox_autoLogin_clicked();
+    // One second of the automatic login's wait has passed; at the last the login is pressed.
+    void countDownAutoLogin();
+    // Ends a pending automatic login: the user has taken over.
+    void cancelAutoLogin();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void initStyle();
@@ -55,12 +61,12 @@ private:
     void saveSettings();
     void clearChangeFields();
     void openChangePanel(const QString& title, bool registerMode);
+    void showLoginPanel();
     void requestChange(const QString& action);
     void enterMainWindow(const QJsonObject& loginReply);
     void requestVersion();
     void startUpdater();
-    // Ends a pending automatic login: the user has taken over.
-    void cancelAutoLogin();
+    void showAutoLoginCountdown();
     void releaseManager(QNetworkReply* r);
     QNetworkAccessManager* newAccessManager(const char* replySlot);
     void releaseWindowResources();
@@ -87,6 +93,13 @@ private:
     QString m_account;
     QString m_password;
     QTimer* m_autoLoginTimer = nullptr;
+    int m_autoLoginSeconds = 0;
+    QString m_autoLoginToolTip;
+    // Login presses so far; a login reply answers the press its manager was made for.
+    int m_loginPresses = 0;
+    // Replies to presses before this one are not heeded: they were made before a version check
+    // failed, and the user logs in again by pressing once more.
+    int m_firstHeededPress = 1;
     double m_version = 1.09;
     QString m_backgroundStyle;
 };

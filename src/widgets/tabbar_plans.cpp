@@ -66,7 +66,9 @@ void TabBar_Plans::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+// The layout gives the bar its size after the window has chosen the first tab: the tabs follow the
+// new size and the chosen tab stays chosen.
 void TabBar_Plans::resizeEvent(QResizeEvent* event)
 {
-    m_model.build(event->size().width(), event->size().height(), m_count);
+    m_model.resize(event->size().width(), event->size().height());
 }

@@ -39,6 +39,18 @@ void TabBarModel::build(quint32 width, quint32 height, qint32 count)
     }
 }
 
+void TabBarModel::resize(quint32 width, quint32 height)
+{
+    const qint32 current = m_currentIndex;
+    QList<bool> highlighted;
+    for (const TabItem& tab : qAsConst(m_tabs))
+        highlighted.append(tab.isHighlighted());
+    build(width, height, m_count);
+    m_currentIndex = current;
+    for (qint32 i = 0; i < m_count && i < highlighted.size(); ++i)
+        m_tabs[i].setHighlighted(highlighted.at(i));
+}
+
 void TabBarModel::setCurrent(quint32 index)
 {
     for (qint32 i = 0; i < m_count; ++i) {

@@ -21,6 +21,7 @@ public:
     // by two tabs hits neither.
     bool hits(const QPointF& point) const;
     void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return m_fillColor == m_highlightColor; }
 
 private:
     QPolygonF m_outline;
@@ -36,6 +37,8 @@ public:
     // Lays the tabs out anew; the current index becomes 0 with no tab highlighted. The model holds
     // at most one tab per base colour.
     void build(quint32 width, quint32 height, qint32 count);
+    // Lays the same tabs out for a new size, keeping the current index and the highlight.
+    void resize(quint32 width, quint32 height);
     // Highlights the tab at index; an index that names no tab highlights none and keeps the
     // current index.
     void setCurrent(quint32 index);

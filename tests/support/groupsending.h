@@ -30,6 +30,13 @@ inline QList<QCheckBox*> targetBoxes(Dialog_Send& dialog)
     return boxes;
 }
 
+// Ticks every target box, as a user does before sending.
+inline void tickAllTargets(Dialog_Send& dialog)
+{
+    for (QCheckBox* box : targetBoxes(dialog))
+        box->setChecked(true);
+}
+
 // One value of the send job in fzconfig.ini, decoded from Base64 of UTF-8.
 inline QString sendJobValue(const QString& key)
 {
