@@ -276,6 +276,7 @@ void TestSendAction::drawBetweenOpeningAndPressing_sendsTheFreshPlans()
             window().requestPressedButtonData();
             QTRY_VERIFY(!window().isDrawPending());
         }
+        TestSupport::tickAllTargets(dialog);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
         QVERIFY(dialog.sending);
         if (!caughtUpBeforePress) {
@@ -302,6 +303,7 @@ void TestSendAction::planReplyWhileDrawing_leavesOneSendPerDraw()
     m_plans.press(QStringLiteral("P1"));
     QTRY_VERIFY(!window().planText().isEmpty());
     withSendDialog([&](Dialog_Send& dialog) {
+        TestSupport::tickAllTargets(dialog);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
         QTRY_COMPARE(jobsInOutbox(), 1);
         m_plans.countdownEnds();
@@ -348,6 +350,7 @@ void TestSendAction::sleepAcrossADraw_showsItAndSendsItOnce()
     m_plans.press(QStringLiteral("P1"));
     QTRY_VERIFY(!window().planText().isEmpty());
     withSendDialog([&](Dialog_Send& dialog) {
+        TestSupport::tickAllTargets(dialog);
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_send")), Qt::LeftButton);
         QTRY_COMPARE(jobsInOutbox(), 1);
 
