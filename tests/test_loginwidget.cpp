@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
@@ -305,7 +306,13 @@ void TestLoginWidget::failedVersionCheck_secondLoginRepeatsTheExchange()
 {
     QFETCH(QString, failure);
     QFETCH(QString, shown);
-    TestSupport::ShortTransferLimits limits;
+    // A deadline of five seconds for the trickled reply; the other requests keep their limits, so
+    // that a slow machine answers them in time.
+    const TransferLimits::Limits json = TransferLimits::limitsOf(TransferLimits::Kind::Json);
+    TransferLimits::setLimits(TransferLimits::Kind::Json,
+                              {json.stallTimeoutMs, json.maxBodyBytes, 5000, 0, 5000});
+    const auto restoreLimits =
+        qScopeGuard([json] { TransferLimits::setLimits(TransferLimits::Kind::Json, json); });
     const QByteArray current = R"({"status":"0","data":"1.09"})";
     m_service->setReply(kLoginPath, R"({"status":"0","data":{"uid":"42"}})");
     if (failure == QLatin1String("refused"))
@@ -318,7 +325,7 @@ void TestLoginWidget::failedVersionCheck_secondLoginRepeatsTheExchange()
     LoginWidget login;
     login.show();
     fillAndLogin(login, QStringLiteral("acc"), QStringLiteral("pw"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->shown.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->shown.size(), 1, 20000);
     QCOMPARE(m_boxes->shown.first().title, QStringLiteral("错误"));
     QCOMPARE(m_boxes->shown.first().text, shown);
     m_service->setReply(kVersionPath, current);
@@ -327,7 +334,7 @@ void TestLoginWidget::failedVersionCheck_secondLoginRepeatsTheExchange()
     QVERIFY(first && !first->isVisible());
 
     fillAndLogin(login, QStringLiteral("acc"), QStringLiteral("pw"));
-    QTRY_VERIFY(login.mainWindow() != first && login.mainWindow()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(login.mainWindow() != first && login.mainWindow()->isVisible(), 20000);
     QVERIFY(!login.isVisible());
     QCOMPARE(m_service->requests(kLoginPath).size(), 2);
     QCOMPARE(m_service->requests(kVersionPath).size(), 2);

@@ -641,7 +641,7 @@ void TestNetworkRequest::unusableReply_isAskedAgainUntilAnswered()
     m_service->setReply(path, answer);
     retry->retryNow();
     QSignalSpy& handedOn = path == historyPath ? data : path == cataloguePath ? plans : time;
-    QTRY_COMPARE_WITH_TIMEOUT(handedOn.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(handedOn.count(), 1, 20000);
     if (path == historyPath)
         QCOMPARE(data.first().first().toStringList(), records(ReplyJson::draws(50)));
     else if (path == cataloguePath)

@@ -133,7 +133,8 @@ void TestSendAction::dialogGetsPressedPlansInOrderAndTheTabLetter()
     m_plans.press(QStringLiteral("P2"));
     m_plans.press(QStringLiteral("P1"));
     window().updateType(2);
-    QTRY_VERIFY(window().planText().contains(QStringLiteral("计划1")));
+    QTRY_VERIFY(window().planText().contains(QStringLiteral("计划1")) &&
+                window().planText().contains(QStringLiteral("计划2")));
     withSendDialog([](Dialog_Send& dialog) {
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_plan_name"))->text(),
                  QStringLiteral("C计划"));
