@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QRunnable>
+#include <QThread>
 #include <QThreadPool>
 
 namespace {
@@ -32,6 +33,7 @@ void StillDecoder::decode(const QByteArray& data, const QSize& shownSize)
     m_timeLimit.stop();
     QPointer<StillDecoder> decoder(this);
     threadPool()->start(QRunnable::create([decoder, decode, data, shownSize] {
+        QThread::currentThread()->setPriority(QThread::LowPriority);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [decoder, decode] {
@@ -62,7 +64,7 @@ QThreadPool* StillDecoder::threadPool()
 {
     static QThreadPool* const pool = [] {
         auto* threads = new QThreadPool(QCoreApplication::instance());
-        threads->setMaxThreadCount(2);
+        threads->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 2));
         return threads;
     }();
     return pool;

@@ -24,7 +24,8 @@ public:
     // Starts decoding data at shownSize; decoded() follows once. A decode started before is dropped.
     void decode(const QByteArray& data, const QSize& shownSize);
 
-    // The threads pictures are decoded on: two, so that one slow picture does not hold up the rest.
+    // The threads pictures are decoded on, at a low priority: two, so that one slow picture does not
+    // hold up the rest, but never all of the processor's cores, so that the window keeps one.
     static QThreadPool* threadPool();
     // Tests set a short limit rather than wait out the real one.
     static void setTimeLimit(int ms);
