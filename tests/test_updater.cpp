@@ -21,8 +21,9 @@ QByteArray feedOf(const QList<QStringList>& items)
     QByteArray feed = "<?xml version=\"1.0\"?><rss version=\"2.0\" "
                       "xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>";
     for (const QStringList& item : items) {
-        feed += QStringLiteral("<item><sparkle:version>%1</sparkle:version><enclosure url=\"%3\" length=\"%4\" "
-                               "type=\"application/octet-stream\" sparkle:os=\"%2\" sparkle:edSignature=\"%5\"/></item>")
+        feed += QStringLiteral(
+                    "<item><sparkle:version>%1</sparkle:version><enclosure url=\"%3\" length=\"%4\" "
+                    "type=\"application/octet-stream\" sparkle:os=\"%2\" sparkle:edSignature=\"%5\"/></item>")
                     .arg(item.value(0), item.value(1), item.value(2), item.value(3), item.value(4))
                     .toUtf8();
     }
@@ -109,12 +110,18 @@ void TestUpdater::compareVersions_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("expected");
-    QTest::newRow("1.10 is 1.1, newer than 1.09") << "1.10" << "1.09" << 1;
-    QTest::newRow("trailing zeros") << "1.090" << "1.09" << 0;
-    QTest::newRow("whole number") << "2" << "1.99" << 1;
-    QTest::newRow("more integer digits") << "10.0" << "9.99" << 1;
-    QTest::newRow("leading zeros") << "01.5" << "1.50" << 0;
-    QTest::newRow("older") << "1.08" << "1.09" << -1;
+    QTest::newRow("1.10 is 1.1, newer than 1.09") << "1.10"
+                                                  << "1.09" << 1;
+    QTest::newRow("trailing zeros") << "1.090"
+                                    << "1.09" << 0;
+    QTest::newRow("whole number") << "2"
+                                  << "1.99" << 1;
+    QTest::newRow("more integer digits") << "10.0"
+                                         << "9.99" << 1;
+    QTest::newRow("leading zeros") << "01.5"
+                                   << "1.50" << 0;
+    QTest::newRow("older") << "1.08"
+                           << "1.09" << -1;
 }
 
 void TestUpdater::compareVersions()
@@ -140,7 +147,8 @@ void TestUpdater::newestUpdate_data()
     QTest::newRow("plain http skipped")
         << feedOf({item("1.30", "windows-x64", "http://example.org/setup.exe"), item("1.10")}) << "1.10";
     QTest::newRow("length past 256 MiB skipped")
-        << feedOf({item("1.30", "windows-x64", "https://example.org/a.exe", "268435457"), item("1.10")}) << "1.10";
+        << feedOf({item("1.30", "windows-x64", "https://example.org/a.exe", "268435457"), item("1.10")})
+        << "1.10";
     QTest::newRow("length 256 MiB taken")
         << feedOf({item("1.30", "windows-x64", "https://example.org/a.exe", "268435456")}) << "1.30";
     QTest::newRow("no or odd length skipped")
@@ -154,14 +162,16 @@ void TestUpdater::newestUpdate_data()
         << "";
     QTest::newRow("version not a number skipped") << feedOf({item("1.10-beta"), item("v2"), item("")}) << "";
     QTest::newRow("version on the enclosure")
-        << QByteArray("<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel><item>"
-                      "<enclosure url=\"https://example.org/a.exe\" length=\"5\" sparkle:version=\"1.11\" "
-                      "sparkle:os=\"windows-x64\" sparkle:edSignature=\"") +
+        << QByteArray(
+               "<rss xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel><item>"
+               "<enclosure url=\"https://example.org/a.exe\" length=\"5\" sparkle:version=\"1.11\" "
+               "sparkle:os=\"windows-x64\" sparkle:edSignature=\"") +
                kSignature.toLatin1() + "\"/></item></channel></rss>"
         << "1.11";
     QTest::newRow("attributes outside the sparkle namespace ignored")
-        << QByteArray("<rss><channel><item><version>1.50</version><enclosure url=\"https://example.org/a.exe\" "
-                      "length=\"5\" os=\"windows-x64\" edSignature=\"") +
+        << QByteArray(
+               "<rss><channel><item><version>1.50</version><enclosure url=\"https://example.org/a.exe\" "
+               "length=\"5\" os=\"windows-x64\" edSignature=\"") +
                kSignature.toLatin1() + "\"/></item></channel></rss>"
         << "";
 }

@@ -47,9 +47,9 @@ void readEnclosure(const QXmlStreamAttributes& attributes, Item* item)
     // Longer numbers would overflow; they are far past the limit anyway.
     item->length = isDigits(length) && length.size() <= 12 ? length.toLongLong() : -1;
     item->os = attributes.value(sparkleNamespace, QLatin1String("os")).toString();
-    item->signature = QByteArray::fromBase64(
-        attributes.value(sparkleNamespace, QLatin1String("edSignature")).toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
+    item->signature =
+        QByteArray::fromBase64(attributes.value(sparkleNamespace, QLatin1String("edSignature")).toLatin1(),
+                               QByteArray::AbortOnBase64DecodingErrors);
     // Older feeds give the version on the enclosure.
     if (item->version.isEmpty())
         item->version = attributes.value(sparkleNamespace, QLatin1String("version")).toString().trimmed();

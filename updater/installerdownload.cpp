@@ -17,7 +17,8 @@ void InstallerDownload::start(const QUrl& url, qint64 declaredLength, const QStr
     m_failed = false;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMetaObject::invokeMethod(this, [this] { emit finished(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit finished(false); }, Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(url);
@@ -58,8 +59,8 @@ void InstallerDownload::end()
     receive();
     if (m_failed)
         return;
-    const bool complete = m_reply->error() == QNetworkReply::NoError &&
-                          m_received == m_declaredLength && m_file.flush();
+    const bool complete =
+        m_reply->error() == QNetworkReply::NoError && m_received == m_declaredLength && m_file.flush();
     m_reply->deleteLater();
     m_file.close();
     if (!complete)

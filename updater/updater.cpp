@@ -40,7 +40,8 @@ bool copyUpdater(const QString& from, const QString& to)
 void removeOldStagings()
 {
     QDir temp = QDir::temp();
-    for (const QString& name : temp.entryList({stagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& name :
+         temp.entryList({stagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot))
         QDir(temp.filePath(name)).removeRecursively();
 }
 
@@ -93,18 +94,20 @@ void Updater::onFeed()
         return;
     QVector<Appcast::Item> items;
     if (reply->error() != QNetworkReply::NoError || !Appcast::parse(reply->readAll(), &items)) {
-        fail(QStringLiteral("无法获取更新信息。"),
-             QStringLiteral("no usable feed at %1: %2").arg(m_settings.feed.toString(), reply->errorString()));
+        fail(
+            QStringLiteral("无法获取更新信息。"),
+            QStringLiteral("no usable feed at %1: %2").arg(m_settings.feed.toString(), reply->errorString()));
         return;
     }
     if (!Appcast::newestUpdate(items, m_settings.os, m_settings.version, &m_update)) {
         fail(QStringLiteral("没有找到比当前版本 %1 更新的版本。").arg(m_settings.version),
-             QStringLiteral("the feed offers %1 no version newer than %2").arg(m_settings.os, m_settings.version));
+             QStringLiteral("the feed offers %1 no version newer than %2")
+                 .arg(m_settings.os, m_settings.version));
         return;
     }
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("quenfold-%1-update-XXXXXX%2")
-                                                  .arg(m_update.version,
-                                                       m_settings.installs ? QStringLiteral(".exe") : QString())));
+    QTemporaryFile file(QDir::temp().filePath(
+        QStringLiteral("quenfold-%1-update-XXXXXX%2")
+            .arg(m_update.version, m_settings.installs ? QStringLiteral(".exe") : QString())));
     file.setAutoRemove(false);
     if (!file.open()) {
         fail(QStringLiteral("无法保存下载的文件。"), QStringLiteral("cannot create a temporary file"));
@@ -133,7 +136,8 @@ void Updater::onDownloaded(bool complete)
         return;
     }
     if (!m_settings.installs) {
-        succeed(QStringLiteral("新版本 %1 已下载并通过校验：\n%2").arg(m_update.version, QDir::toNativeSeparators(m_installer)),
+        succeed(QStringLiteral("新版本 %1 已下载并通过校验：\n%2")
+                    .arg(m_update.version, QDir::toNativeSeparators(m_installer)),
                 QStringLiteral("verified %1 at %2").arg(m_update.version, m_installer));
         return;
     }
@@ -147,10 +151,12 @@ void Updater::stageInstall()
 {
     const QString staging =
         QDir::temp().filePath(stagingPrefix + QString::number(QDateTime::currentMSecsSinceEpoch(), 36));
-    const QString copy = staging + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const QStringList arguments{QStringLiteral("--install"), m_installer, QStringLiteral("--signature"),
-                                QString::fromLatin1(m_update.signature.toBase64()), QStringLiteral("--folder"),
-                                m_settings.installFolder};
+    const QString copy =
+        staging + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QStringList arguments{
+        QStringLiteral("--install"),   m_installer,
+        QStringLiteral("--signature"), QString::fromLatin1(m_update.signature.toBase64()),
+        QStringLiteral("--folder"),    m_settings.installFolder};
     if (!copyUpdater(m_settings.installFolder, staging) ||
         !QProcess::startDetached(copy, arguments, m_settings.workingFolder)) {
         QDir(staging).removeRecursively();
@@ -172,7 +178,8 @@ void Updater::install(const QString& installer, const QByteArray& signature)
     }
     emit stepChanged(QStringLiteral("正在等待客户端退出…"));
     m_waitedMs = 0;
-    m_clientLock = std::make_unique<QLockFile>(QDir(m_settings.workingFolder).filePath(QStringLiteral("quenfold.lock")));
+    m_clientLock =
+        std::make_unique<QLockFile>(QDir(m_settings.workingFolder).filePath(QStringLiteral("quenfold.lock")));
     m_clientLock->setStaleLockTime(0);
     waitForClientEnd();
     if (!m_done && m_installerProcess.state() == QProcess::NotRunning)
@@ -183,7 +190,8 @@ void Updater::install(const QString& installer, const QByteArray& signature)
 // program in the install folder can be written.
 void Updater::waitForClientEnd()
 {
-    QFile updater(QDir(m_settings.installFolder).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    QFile updater(QDir(m_settings.installFolder)
+                      .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     const bool updaterEnded = !updater.exists() || updater.open(QIODevice::ReadWrite);
     updater.close();
     if (updaterEnded && m_clientLock->tryLock(0)) {
@@ -193,7 +201,8 @@ void Updater::waitForClientEnd()
     }
     m_waitedMs += waitStepMs;
     if (m_waitedMs > m_settings.clientEndTimeoutMs)
-        fail(QStringLiteral("客户端仍在运行，请关闭客户端后重试。"), QStringLiteral("the client did not end"));
+        fail(QStringLiteral("客户端仍在运行，请关闭客户端后重试。"),
+             QStringLiteral("the client did not end"));
 }
 
 void Updater::runInstaller()
@@ -215,7 +224,8 @@ void Updater::onInstallerEnded(int exitCode, QProcess::ExitStatus status)
     m_clientLock->unlock();
     const QString client = QDir(m_settings.installFolder).filePath(m_settings.clientProgram);
     QProcess::startDetached(client, {}, m_settings.workingFolder);
-    succeed(QStringLiteral("已更新到新版本。"), QStringLiteral("installed %1 and started %2").arg(m_installer, client));
+    succeed(QStringLiteral("已更新到新版本。"),
+            QStringLiteral("installed %1 and started %2").arg(m_installer, client));
 }
 
 void Updater::cancel()
@@ -261,5 +271,7 @@ void Updater::log(const QString& text) const
 {
     QFile file(QDir(m_settings.workingFolder).filePath(logFileName()));
     if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + text + QLatin1Char('\n')).toUtf8());
+        file.write(
+            (QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + text + QLatin1Char('\n'))
+                .toUtf8());
 }

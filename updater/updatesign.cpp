@@ -61,8 +61,8 @@ int keygen(const QString& secretPath, const QString& publicPath)
     QByteArray publicKey, secretKey;
     if (!readKeyPair(secretPath, &publicKey, &secretKey))
         return failWith(QStringLiteral("%1 holds no key").arg(secretPath));
-    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions readable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (!writeFile(publicPath, publicKey.toBase64() + '\n', readable))
         return failWith(QStringLiteral("cannot write %1").arg(publicPath));
     return 0;
@@ -88,18 +88,19 @@ bool signFile(const QString& secretPath, const QString& path, QByteArray* signat
 QByteArray appcast(const QString& version, const QString& os, const QString& url, qint64 length,
                    const QByteArray& signature)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                          "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">\n"
-                          "  <channel>\n"
-                          "    <title>Quenfold</title>\n"
-                          "    <item>\n"
-                          "      <title>Quenfold %1</title>\n"
-                          "      <sparkle:version>%1</sparkle:version>\n"
-                          "      <enclosure url=\"%2\" length=\"%3\" type=\"application/octet-stream\"\n"
-                          "                 sparkle:os=\"%4\" sparkle:edSignature=\"%5\"/>\n"
-                          "    </item>\n"
-                          "  </channel>\n"
-                          "</rss>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">\n"
+               "  <channel>\n"
+               "    <title>Quenfold</title>\n"
+               "    <item>\n"
+               "      <title>Quenfold %1</title>\n"
+               "      <sparkle:version>%1</sparkle:version>\n"
+               "      <enclosure url=\"%2\" length=\"%3\" type=\"application/octet-stream\"\n"
+               "                 sparkle:os=\"%4\" sparkle:edSignature=\"%5\"/>\n"
+               "    </item>\n"
+               "  </channel>\n"
+               "</rss>\n")
         .arg(version.toHtmlEscaped(), url.toHtmlEscaped(), QString::number(length), os.toHtmlEscaped(),
              QString::fromLatin1(signature.toBase64()))
         .toUtf8();
@@ -130,6 +131,7 @@ int main(int argc, char* argv[])
         std::fputs(appcast(arguments[3], arguments[4], arguments[5], length, signature).constData(), stdout);
         return 0;
     }
-    return failWith(QStringLiteral("usage: updatesign keygen SECRET_FILE PUBLIC_FILE | sign SECRET_FILE FILE | "
-                                   "appcast SECRET_FILE FILE VERSION OS URL"));
+    return failWith(
+        QStringLiteral("usage: updatesign keygen SECRET_FILE PUBLIC_FILE | sign SECRET_FILE FILE | "
+                       "appcast SECRET_FILE FILE VERSION OS URL"));
 }

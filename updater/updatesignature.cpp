@@ -8,7 +8,8 @@ namespace UpdateSignature {
 
 QByteArray decodeKey(const QByteArray& base64, int size)
 {
-    const QByteArray bytes = QByteArray::fromBase64(base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray bytes =
+        QByteArray::fromBase64(base64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     return bytes.size() == size ? bytes : QByteArray();
 }
 
