@@ -50,7 +50,8 @@ bool parseOptions(const QCoreApplication& app, PlanService::Options* options, QS
                                      QStringLiteral("version"), options->latestVersion);
     const QCommandLineOption updates(
         QStringLiteral("updates"),
-        QStringLiteral("Folder served over HTTPS under /updates/: the update feed appcast.xml and its installers."),
+        QStringLiteral(
+            "Folder served over HTTPS under /updates/: the update feed appcast.xml and its installers."),
         QStringLiteral("dir"));
     const QCommandLineOption interval(
         QStringLiteral("draw-interval"), QStringLiteral("Seconds between draws, 1 to 86400 (default 60)."),

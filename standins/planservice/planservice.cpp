@@ -396,7 +396,7 @@ HttpReply Service::Private::updateFile(const HttpRequest& request)
     if (!content.open(QIODevice::ReadOnly))
         return textRefusal(QStringLiteral("文件不存在"), 404);
     const std::string type = name.endsWith(QLatin1String(".xml")) ? "application/rss+xml; charset=utf-8"
-                                                                   : "application/octet-stream";
+                                                                  : "application/octet-stream";
     return HttpReply{200, type, content.readAll().toStdString(), {}, {}};
 }
 
