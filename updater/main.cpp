@@ -65,8 +65,11 @@ int main(int argc, char* argv[])
     if (settings.installs)
         QObject::connect(&updater, &Updater::succeeded, &app, &QApplication::quit);
     if (parser.isSet(install)) {
+        const QString installer = parser.value(install);
         const QByteArray signatureBytes = UpdateSignature::decodeKey(parser.value(signature).toLatin1(), 64);
-        QTimer::singleShot(0, &updater, [&] { updater.install(parser.value(install), signatureBytes); });
+        QTimer::singleShot(0, &updater, [&updater, installer, signatureBytes] {
+            updater.install(installer, signatureBytes);
+        });
     } else {
         QTimer::singleShot(0, &updater, &Updater::start);
     }
