@@ -73,8 +73,10 @@ void TestEndToEndUpdate::initTestCase()
     QVERIFY(QDir().mkpath(dataPath(QStringLiteral("tmp"))));
     // The downloads land here, where the test sees every file left behind.
     qputenv("TMPDIR", QFile::encodeName(dataPath(QStringLiteral("tmp"))));
-    updatesign({QStringLiteral("keygen"), dataPath(QStringLiteral("release.key")), dataPath(QStringLiteral("release.pub"))});
-    updatesign({QStringLiteral("keygen"), dataPath(QStringLiteral("other.key")), dataPath(QStringLiteral("other.pub"))});
+    updatesign({QStringLiteral("keygen"), dataPath(QStringLiteral("release.key")),
+                dataPath(QStringLiteral("release.pub"))});
+    updatesign({QStringLiteral("keygen"), dataPath(QStringLiteral("other.key")),
+                dataPath(QStringLiteral("other.pub"))});
     QVERIFY(QFile::exists(dataPath(QStringLiteral("release.pub"))));
     m_installer.resize(300000);
     for (int i = 0; i < m_installer.size(); ++i)
@@ -111,9 +113,9 @@ void TestEndToEndUpdate::serve(const QString& version, const QString& key, bool 
 {
     const QString installer = dataPath(QStringLiteral("updates/") + kInstaller);
     writeFile(installer, m_installer);
-    const QByteArray feed = updatesign({QStringLiteral("appcast"), dataPath(key), installer, version,
-                                        QStringLiteral("linux-x64"),
-                                        QStringLiteral("https://%1:8443/updates/%2").arg(kHost, kInstaller)});
+    const QByteArray feed =
+        updatesign({QStringLiteral("appcast"), dataPath(key), installer, version, QStringLiteral("linux-x64"),
+                    QStringLiteral("https://%1:8443/updates/%2").arg(kHost, kInstaller)});
     QVERIFY(feed.contains("sparkle:edSignature"));
     writeFile(dataPath(QStringLiteral("updates/appcast.xml")), feed);
     if (tamper) {
@@ -131,13 +133,17 @@ void TestEndToEndUpdate::update_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("logged");
 
-    QTest::newRow("newer version") << "1.10" << "release.key" << false << "新版本 1.10 已下载并通过校验"
+    QTest::newRow("newer version") << "1.10"
+                                   << "release.key" << false << "新版本 1.10 已下载并通过校验"
                                    << "verified 1.10 at ";
-    QTest::newRow("tampered installer") << "1.10" << "release.key" << true << "未通过签名校验"
+    QTest::newRow("tampered installer") << "1.10"
+                                        << "release.key" << true << "未通过签名校验"
                                         << "failed: refused 1.10 ";
-    QTest::newRow("signed with another key") << "1.10" << "other.key" << false << "未通过签名校验"
+    QTest::newRow("signed with another key") << "1.10"
+                                             << "other.key" << false << "未通过签名校验"
                                              << "failed: refused 1.10 ";
-    QTest::newRow("no newer version") << "1.09" << "release.key" << false << "没有找到比当前版本 1.09 更新的版本"
+    QTest::newRow("no newer version") << "1.09"
+                                      << "release.key" << false << "没有找到比当前版本 1.09 更新的版本"
                                       << "failed: the feed offers linux-x64 no version newer than 1.09";
 }
 
