@@ -15,6 +15,7 @@ namespace {
 // The settings GlobalVariable shows read-only; the compiled-in defaults point at the local stand-in.
 QString serviceHostSetting = QStringLiteral("127.0.0.1");
 QString officialSiteSetting = QStringLiteral("http://127.0.0.1:8888/");
+QString updateFeedSetting = QStringLiteral("https://127.0.0.1:8443/updates/appcast.xml");
 QString notedCaFile;
 
 // A CA file is a few certificates; a larger file (or a device that never ends) is not read.
@@ -45,9 +46,15 @@ void load(const QString& iniPath)
     if (isPlainHost(host))
         setServiceHost(host);
     officialSiteSetting = ini.value(QStringLiteral("officialSiteUrl"), officialSiteSetting).toString();
+    updateFeedSetting = ini.value(QStringLiteral("updateFeed"), updateFeedSetting).toString();
     const QString caFile = ini.value(QStringLiteral("caCertificates")).toString();
     ini.endGroup();
     notedCaFile = caFile.isEmpty() ? QString() : QDir::current().absoluteFilePath(caFile);
+}
+
+QString updateFeed()
+{
+    return updateFeedSetting;
 }
 
 void trustNotedCaCertificates()

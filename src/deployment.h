@@ -13,6 +13,9 @@ namespace Deployment {
 // A "serviceHost" that is not a plain host name or address keeps the host there was.
 void load(const QString& iniPath);
 
+// The address of the update feed ("updateFeed"), which the updater reads.
+QString updateFeed();
+
 // Trusts the certificates that load noted, once. Parsing them loads the TLS library, which only the
 // draw history needs: its requests call this, so the login window does not wait for it.
 void trustNotedCaCertificates();

@@ -273,7 +273,7 @@ void TestLoginWidget::versionCheck()
         QFile config(m_workDir->filePath(QStringLiteral(".config")));
         QVERIFY(config.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(config.readAll()), QCoreApplication::applicationName());
-        // The stand-in updater logs which application asked.
+        // The tests' updater logs which application asked.
         const QString logPath = m_workDir->filePath(QStringLiteral("update.log"));
         auto updateLog = [&logPath] {
             QFile log(logPath);

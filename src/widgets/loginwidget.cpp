@@ -45,7 +45,7 @@ LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWid
 {
     ui->setupUi(this);
     m_backgroundStyle = ui->frame_6->styleSheet();
-    m_version = 1.09;
+    m_version = QStringLiteral(QUENFOLD_VERSION).toDouble();
     m_autoLoginTimer = nullptr;
     m_panelPosition = QPoint(390, 217);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -48,10 +48,15 @@ bool parseOptions(const QCoreApplication& app, PlanService::Options* options, QS
     const QCommandLineOption version(QStringLiteral("latest-version"),
                                      QStringLiteral("Newest client version reported (default 1.09)."),
                                      QStringLiteral("version"), options->latestVersion);
+    const QCommandLineOption updates(
+        QStringLiteral("updates"),
+        QStringLiteral(
+            "Folder served over HTTPS under /updates/: the update feed appcast.xml and its installers."),
+        QStringLiteral("dir"));
     const QCommandLineOption interval(
         QStringLiteral("draw-interval"), QStringLiteral("Seconds between draws, 1 to 86400 (default 60)."),
         QStringLiteral("seconds"), QString::number(options->drawIntervalSeconds));
-    parser.addOptions({host, data, user, userFile, version, interval});
+    parser.addOptions({host, data, user, userFile, version, updates, interval});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         *error = QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
@@ -60,6 +65,7 @@ bool parseOptions(const QCoreApplication& app, PlanService::Options* options, QS
     options->host = parser.value(host);
     options->dataDir = parser.value(data);
     options->latestVersion = parser.value(version);
+    options->updatesDir = parser.value(updates);
     bool isNumber = false;
     options->drawIntervalSeconds = parser.value(interval).toInt(&isNumber);
     if (!isNumber || options->drawIntervalSeconds < 1 || options->drawIntervalSeconds > 86400) {

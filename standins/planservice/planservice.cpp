@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,8 @@ using Standin::HttpReply;
 using Standin::HttpRequest;
 
 constexpr int maxPageSize = 500;
+constexpr qint64 maxUpdateFileBytes = 256 * 1024 * 1024;
+const QString updatesPath = QStringLiteral("/updates/");
 constexpr qint64 maxHistoryDepth = 100000;
 const QString appId = QStringLiteral("10");
 const QString lotteryName = QStringLiteral("cqssc");
@@ -199,6 +202,7 @@ struct Service::Private
     HttpReply drawHistory(const HttpRequest& request);
     HttpReply advertisements(const HttpRequest& request);
     HttpReply sitePage(const HttpRequest& request);
+    HttpReply updateFile(const HttpRequest& request);
     HttpReply dispatch(const HttpRequest& request);
 };
 
@@ -377,9 +381,30 @@ HttpReply Service::Private::sitePage(const HttpRequest& request)
     return HttpReply{200, contentType.toStdString(), body.toStdString(), {}, {}};
 }
 
+// A file of the updates folder, by its plain name: no other folder is reachable.
+HttpReply Service::Private::updateFile(const HttpRequest& request)
+{
+    const QString name = QString::fromStdString(request.path).mid(updatesPath.size());
+    const QFileInfo file(QDir(options.updatesDir).filePath(name));
+    if (options.updatesDir.isEmpty() || name.isEmpty() || name.startsWith(QLatin1Char('.')) ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || !file.isFile() ||
+        file.size() > maxUpdateFileBytes)
+        return textRefusal(QStringLiteral("文件不存在"), 404);
+    if (request.method != "GET")
+        return HttpReply{405, "text/plain; charset=utf-8", "method not allowed\n", {{"Allow", "GET"}}, {}};
+    QFile content(file.filePath());
+    if (!content.open(QIODevice::ReadOnly))
+        return textRefusal(QStringLiteral("文件不存在"), 404);
+    const std::string type = name.endsWith(QLatin1String(".xml")) ? "application/rss+xml; charset=utf-8"
+                                                                  : "application/octet-stream";
+    return HttpReply{200, type, content.readAll().toStdString(), {}, {}};
+}
+
 HttpReply Service::Private::dispatch(const HttpRequest& request)
 {
     const QString path = QString::fromStdString(request.path);
+    if (request.port == Standin::ServiceHost::securePort && path.startsWith(updatesPath))
+        return updateFile(request);
     for (const Endpoint& endpoint : endpoints) {
         if (endpoint.port != request.port || endpoint.path != path)
             continue;

@@ -25,6 +25,9 @@ struct Options
     QString dataDir = QStringLiteral("planservice-data");
     QList<QPair<QByteArray, QByteArray>> seedAccounts; // name, password
     QString latestVersion = QStringLiteral("1.09");
+    // Served over HTTPS under /updates/: the update feed (appcast.xml) and the installers it offers.
+    // Empty: no updates are served.
+    QString updatesDir;
     int drawIntervalSeconds = 60;
     PasswordCost passwordCost = PasswordCost::Interactive;
     Clock clock; // the system clock when empty

@@ -1,6 +1,7 @@
-// Local stand-in for the updater. It reads the application name the client wrote to ".config" in
-// the working directory, reports which application asked for an update on standard output and in
-// "update.log" beside it, and exits. It downloads and installs nothing.
+// The updater the tests put beside their programs, where the client looks for it first: it reads the
+// application name the client wrote to ".config" in the working directory, reports which application
+// asked for an update on standard output and in "update.log" beside it, and exits. It downloads and
+// installs nothing.
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -20,7 +21,7 @@ int main()
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
     const std::string line = std::string(stamp) + " update requested by \"" + application +
-                             "\" (local stand-in: nothing downloaded)";
+                             "\" (the tests' updater: nothing downloaded)";
 
     std::cout << line << std::endl;
     std::ofstream log("update.log", std::ios::app);

@@ -1,0 +1,77 @@
+// The updater: started by the client when the service reports a newer version, in the client's
+// working folder. It shows its window and updates the client there (see Updater).
+#include "clientstartup.h"
+#include "deployment.h"
+#include "globalvariable.h"
+#include "platform/externalprograms.h"
+#include "platform/updateplatform.h"
+#include "updater.h"
+#include "updatesignature.h"
+#include "updatewindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+// The client's program, by the application name it wrote to .config; a name that is not a plain
+// file name, or none, gives the client's own.
+QString clientProgram()
+{
+    QFile config(QStringLiteral(".config"));
+    QString name = QStringLiteral("quenfold");
+    if (config.open(QIODevice::ReadOnly)) {
+        const QString written = QString::fromUtf8(config.read(256));
+        if (QRegularExpression(QStringLiteral("\\A[A-Za-z0-9_-]{1,64}\\z")).match(written).hasMatch())
+            name = written;
+    }
+    return ExternalPrograms::executableFileName(name);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const ClientStartup startup;
+    Deployment::trustNotedCaCertificates();
+
+    // A copy of the updater outside the install folder runs the installer the updater verified.
+    QCommandLineParser parser;
+    const QCommandLineOption install(QStringLiteral("install"), QString(), QStringLiteral("installer"));
+    const QCommandLineOption signature(QStringLiteral("signature"), QString(), QStringLiteral("base64"));
+    const QCommandLineOption folder(QStringLiteral("folder"), QString(), QStringLiteral("folder"));
+    parser.addOptions({install, signature, folder});
+    parser.parse(app.arguments());
+
+    Updater::Settings settings;
+    settings.workingFolder = QDir::currentPath();
+    settings.installFolder = parser.isSet(folder) ? parser.value(folder) : QApplication::applicationDirPath();
+    settings.clientProgram = clientProgram();
+    settings.feed = QUrl(Deployment::updateFeed(), QUrl::StrictMode);
+    settings.version = QStringLiteral(QUENFOLD_VERSION);
+    settings.os = UpdatePlatform::feedOs();
+    settings.publicKey = UpdateSignature::builtInPublicKey();
+    settings.installs = UpdatePlatform::installsUpdates();
+
+    Updater updater(settings);
+    UpdateWindow window(&updater, GlobalVariable::officialSiteUrl);
+    window.show();
+    // Once installed, the new client is in front and the updater has nothing more to say.
+    if (settings.installs)
+        QObject::connect(&updater, &Updater::succeeded, &app, &QApplication::quit);
+    if (parser.isSet(install)) {
+        const QString installer = parser.value(install);
+        const QByteArray signatureBytes = UpdateSignature::decodeKey(parser.value(signature).toLatin1(), 64);
+        QTimer::singleShot(0, &updater, [&updater, installer, signatureBytes] {
+            updater.install(installer, signatureBytes);
+        });
+    } else {
+        QTimer::singleShot(0, &updater, &Updater::start);
+    }
+    return app.exec();
+}
