@@ -1,0 +1,35 @@
+# Gives a Windows program the client's icon and a version resource from the project's version, so
+# that shortcuts, Explorer and the list of installed programs show the logo, and the file's
+# properties show the product, its version and what the program is:
+#   quenfold_add_version_resource(<target> DESCRIPTION <text>)
+# Does nothing where the target is not a Windows program.
+set(QUENFOLD_VERSION_RESOURCE_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/versionresource.rc.in)
+set(QUENFOLD_ICON ${PROJECT_SOURCE_DIR}/src/images/logo48.ico)
+
+function(quenfold_add_version_resource target)
+  cmake_parse_arguments(PARSE_ARGV 1 resource "" "DESCRIPTION" "")
+  if(NOT WIN32)
+    return()
+  endif()
+  if(NOT resource_DESCRIPTION)
+    message(FATAL_ERROR "quenfold_add_version_resource(${target}) needs a DESCRIPTION")
+  endif()
+  # The numeric version has whole parts: 1.09 is 1,9,0,0 (the resource compiler reads 09 as octal).
+  math(EXPR major "${PROJECT_VERSION_MAJOR} + 0")
+  math(EXPR minor "${PROJECT_VERSION_MINOR} + 0")
+  set(VERSION_NUMBERS "${major},${minor},0,0")
+  set(VERSION_TEXT "${PROJECT_VERSION}")
+  set(PRODUCT "${PROJECT_NAME}")
+  set(PUBLISHER "${QUENFOLD_PUBLISHER}")
+  set(DESCRIPTION "${resource_DESCRIPTION}")
+  get_target_property(output_name ${target} OUTPUT_NAME)
+  if(NOT output_name)
+    set(output_name ${target})
+  endif()
+  set(FILE_NAME "${output_name}.exe")
+  set(ICON "${QUENFOLD_ICON}")
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${QUENFOLD_VERSION_RESOURCE_TEMPLATE} ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${QUENFOLD_ICON})
+endfunction()
