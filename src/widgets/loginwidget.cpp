@@ -327,6 +327,11 @@ void LoginWidget::loadSettings()
     ui->lineEdit_passwd->setText(credentials.password);
     ui->checkBox_autoLogin->setChecked(true);
     m_autoLogin = true;
+    // A password that cannot be read back is typed by the user: no login goes out without it.
+    if (credentials.passwordLost) {
+        ui->lineEdit_passwd->setFocus();
+        return;
+    }
 
     // Repeating, but the login slot stops and discards it at its first timeout.
     m_autoLoginTimer = new QTimer(this);
