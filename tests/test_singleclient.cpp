@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
@@ -132,16 +131,14 @@ void TestSingleClient::socketIsOpenToTheUserOnly()
 // one, and its lock still keeps a later start in the folder from opening a second client.
 void TestSingleClient::socketNameTaken_clientStillRunsAloneInItsFolder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("a pipe name is taken by another user's pipe only, which a test cannot make");
+#else
     QTemporaryDir folder;
     const QString name = SingleClient::serverName(folder.path());
-#ifdef Q_OS_WIN
-    QLocalServer taken;
-    QVERIFY(taken.listen(name));
-#else
     const QString taken = QDir(QDir::tempPath()).filePath(name);
     QVERIFY(QDir().mkpath(taken));
     const auto removeTaken = qScopeGuard([&taken] { QDir(taken).removeRecursively(); });
-#endif
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("cannot listen on its local socket")));
     const SingleClient first(folder.path());
@@ -150,6 +147,7 @@ void TestSingleClient::socketNameTaken_clientStillRunsAloneInItsFolder()
 
     const SingleClient later(folder.path());
     QVERIFY(!later.isFirst());
+#endif
 }
 
 // The client program itself: a second start in a folder ends at once and leaves the first running; a
