@@ -1,5 +1,6 @@
 #include "singleclient.h"
 
+#include "platform/currentuser.h"
 #include "platform/foreground.h"
 
 #include <QApplication>
@@ -60,10 +61,12 @@ SingleClient::SingleClient(const QString& folder, QObject* parent)
 
 QString SingleClient::serverName(const QString& folder)
 {
+    // Local socket names are shared by all users of the machine: each user's clients have names of
+    // their own, so that one user's client never answers, or blocks, another user's.
     const QString path = QFileInfo(folder).canonicalFilePath();
+    const QByteArray key = CurrentUser::id().toUtf8() + '\n' + path.toUtf8();
     return QStringLiteral("quenfold-") +
-           QString::fromLatin1(
-               QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
 }
 
 void SingleClient::listen(const QString& name)
@@ -75,7 +78,14 @@ void SingleClient::listen(const QString& name)
             socket->deleteLater();
         bringWindowsToFront();
     });
-    m_server.listen(name);
+    // Only the user's own processes may ask this client to come to the front.
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    // Without the socket the lock still keeps this the folder's only client; a later start then
+    // finds nobody to answer it and ends after its wait, as it does beside a client that hangs.
+    if (!m_server.listen(name))
+        qWarning("The client cannot listen on its local socket (%s): a later start in this folder cannot "
+                 "bring it to the front",
+                 qPrintable(m_server.errorString()));
 }
 
 // The shown windows, restored if minimised: the client's own window (the login window or the main

@@ -50,6 +50,7 @@ private slots:
     void untickedOrMissing_givesEmptyFieldsAndNoTimer();
     void successfulLogin_writesTheFileWithoutClearPassword();
     void plainFormPassword_isReadAndRewrittenSealed();
+    void passwordThatDoesNotUnseal_isTypedByTheUser();
 
 private:
     void loginAndEnter(LoginWidget& login);
@@ -267,6 +268,34 @@ void TestAutoLogin::plainFormPassword_isReadAndRewrittenSealed()
     QVERIFY(!stored.isEmpty());
     QVERIFY(stored != QByteArray("plainpass").toBase64());
     QCOMPARE(RememberedCredentials::load().password, QStringLiteral("plainpass"));
+}
+
+// Sealed for another user or under a lost key: the account stays filled in, the password is typed
+// by the user, and no login goes out by itself with the sealed bytes or an empty password.
+void TestAutoLogin::passwordThatDoesNotUnseal_isTypedByTheUser()
+{
+    rememberTicked(QStringLiteral("acc"), QStringLiteral("pw"));
+    {
+        QSettings ini(QStringLiteral("fzconfig.ini"), QSettings::IniFormat);
+        const QString key = QStringLiteral("LoginWidget/^^&$&^^^$#");
+        QByteArray sealed = QByteArray::fromBase64(ini.value(key).toByteArray());
+        sealed[sealed.size() - 1] = char(sealed.at(sealed.size() - 1) ^ 0x20);
+        ini.setValue(key, sealed.toBase64());
+    }
+    LoginWidget login;
+    login.show();
+    QCOMPARE(login.findChild<QLineEdit*>(QStringLiteral("lineEdit_account"))->text(), QStringLiteral("acc"));
+    auto* password = login.findChild<QLineEdit*>(QStringLiteral("lineEdit_passwd"));
+    QCOMPARE(password->text(), QString());
+    QVERIFY(login.findChild<QCheckBox*>(QStringLiteral("checkBox_autoLogin"))->isChecked());
+    QVERIFY(!login.autoLoginTimer());
+    QVERIFY(m_service->requests(kLoginPath).isEmpty());
+
+    password->setText(QStringLiteral("pw"));
+    loginAndEnter(login);
+    QCOMPARE(m_service->requests(kLoginPath).first().query.value(QStringLiteral("pwd")),
+             QStringLiteral("pw"));
+    QCOMPARE(RememberedCredentials::load().password, QStringLiteral("pw"));
 }
 
 QTEST_MAIN(TestAutoLogin)

@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QProcess>
 #include <QtTest>
 
-// Helper programs and libraries are looked for beside the client executable first. The stand-ins
+// Helper programs and libraries are taken from beside the client executable only. The stand-ins
 // are built beside the test programs too, so they stand in for an installation here.
 class TestExternalPrograms : public QObject
 {
@@ -14,24 +15,27 @@ class TestExternalPrograms : public QObject
 
 private slots:
     void namesFilesAsThePlatformDoes();
-    void findsHelperProgram_data();
-    void findsHelperProgram();
-    void findsHelperLibrary_data();
-    void findsHelperLibrary();
+    void helpersAreTakenFromBesideTheExecutableOnly_data();
+    void helpersAreTakenFromBesideTheExecutableOnly();
+    void programOnlyInTheWorkingDirectoryIsNotStarted();
     void libraryOnlyOnTheSearchPathIsNotLoaded();
 };
 
 namespace {
 
-// An executable (or plain) file of the given name in the working directory.
-void placeInWorkingDirectory(const QString& fileName, bool executable)
+// An executable file of the given name in the working directory.
+void placeInWorkingDirectory(const QString& fileName)
 {
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\n");
     file.close();
-    if (executable)
-        QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+}
+
+QString besideExecutable(const QString& fileName)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
 }
 
 } // namespace
@@ -46,87 +50,45 @@ void TestExternalPrograms::namesFilesAsThePlatformDoes()
     QCOMPARE(ExternalPrograms::sharedLibraryFileName("ZAVadoVevivav"), QStringLiteral("libZAVadoVevivav.so"));
 #endif
     QCOMPARE(ExternalPrograms::messageSender(),
-             QDir(QCoreApplication::applicationDirPath())
-                 .filePath(ExternalPrograms::executableFileName("msgSender")));
+             besideExecutable(ExternalPrograms::executableFileName("msgSender")));
     QCOMPARE(ExternalPrograms::massTextingLibrary(),
-             QDir(QCoreApplication::applicationDirPath())
-                 .filePath(ExternalPrograms::sharedLibraryFileName("ZAVadoVevivav")));
+             besideExecutable(ExternalPrograms::sharedLibraryFileName("ZAVadoVevivav")));
 }
 
-void TestExternalPrograms::findsHelperProgram_data()
+void TestExternalPrograms::helpersAreTakenFromBesideTheExecutableOnly_data()
 {
     QTest::addColumn<QString>("baseName");
     QTest::addColumn<bool>("inWorkingDirectory");
-    QTest::addColumn<bool>("executable");
-    QTest::addColumn<QString>("expectedFolder");
-
-    const QString besideExecutable = QStringLiteral("<executable>");
-    const QString workingDirectory = QStringLiteral("<working>");
-    QTest::newRow("beside the executable") << "msgSender" << false << false << besideExecutable;
-    QTest::newRow("beside the executable before the working directory")
-        << "msgSender" << true << true << besideExecutable;
-    QTest::newRow("in the working directory") << "quenfold_helper" << true << true << workingDirectory;
-#ifndef Q_OS_WIN
-    // Windows runs any .exe file.
-    QTest::newRow("a file that cannot run is passed over") << "quenfold_helper" << true << false << QString();
-#endif
-    QTest::newRow("nowhere: bare name for PATH") << "quenfold_helper" << false << false << QString();
+    QTest::newRow("beside the executable") << "msgSender" << false;
+    QTest::newRow("beside the executable and in the working directory") << "msgSender" << true;
+    QTest::newRow("in the working directory only") << "quenfold_helper" << true;
+    QTest::newRow("nowhere") << "quenfold_helper" << false;
 }
 
-void TestExternalPrograms::findsHelperProgram()
+// Wherever else a file of the name lies, the path is the one beside the executable, where starting
+// or loading fails when the helper is missing: never a bare name for the system's search.
+void TestExternalPrograms::helpersAreTakenFromBesideTheExecutableOnly()
 {
     QFETCH(QString, baseName);
     QFETCH(bool, inWorkingDirectory);
-    QFETCH(bool, executable);
-    QFETCH(QString, expectedFolder);
     TestSupport::WorkingDirectory workingDirectory;
-    const QString fileName = ExternalPrograms::executableFileName(baseName);
-    if (inWorkingDirectory)
-        placeInWorkingDirectory(fileName, executable);
+    const QString program = ExternalPrograms::executableFileName(baseName);
+    const QString library = ExternalPrograms::sharedLibraryFileName(baseName);
+    if (inWorkingDirectory) {
+        placeInWorkingDirectory(program);
+        placeInWorkingDirectory(library);
+    }
 
-    const QString found = ExternalPrograms::helperProgram(baseName);
-
-    if (expectedFolder.isEmpty())
-        QCOMPARE(found, fileName);
-    else if (expectedFolder == "<executable>")
-        QCOMPARE(found, QDir(QCoreApplication::applicationDirPath()).filePath(fileName));
-    else
-        QCOMPARE(found, QFileInfo(workingDirectory.filePath(fileName)).absoluteFilePath());
+    QCOMPARE(ExternalPrograms::helperProgram(baseName), besideExecutable(program));
+    QCOMPARE(ExternalPrograms::helperLibrary(baseName), besideExecutable(library));
 }
 
-void TestExternalPrograms::findsHelperLibrary_data()
+void TestExternalPrograms::programOnlyInTheWorkingDirectoryIsNotStarted()
 {
-    QTest::addColumn<QString>("baseName");
-    QTest::addColumn<bool>("inWorkingDirectory");
-    QTest::addColumn<QString>("expectedFolder");
-
-    const QString besideExecutable = QStringLiteral("<executable>");
-    const QString workingDirectory = QStringLiteral("<working>");
-    QTest::newRow("beside the executable") << "ZAVadoVevivav" << false << besideExecutable;
-    QTest::newRow("beside the executable before the working directory")
-        << "ZAVadoVevivav" << true << besideExecutable;
-    QTest::newRow("in the working directory") << "quenfold_library" << true << workingDirectory;
-    QTest::newRow("nowhere: beside the executable, where it fails to load")
-        << "quenfold_library" << false << besideExecutable;
-}
-
-void TestExternalPrograms::findsHelperLibrary()
-{
-    QFETCH(QString, baseName);
-    QFETCH(bool, inWorkingDirectory);
-    QFETCH(QString, expectedFolder);
     TestSupport::WorkingDirectory workingDirectory;
-    const QString fileName = ExternalPrograms::sharedLibraryFileName(baseName);
-    if (inWorkingDirectory)
-        placeInWorkingDirectory(fileName, false);
+    placeInWorkingDirectory(ExternalPrograms::executableFileName("quenfold_helper"));
 
-    const QString found = ExternalPrograms::helperLibrary(baseName);
-
-    QVERIFY2(QFileInfo(found).isAbsolute(), qPrintable(found));
-    if (expectedFolder == "<executable>")
-        QCOMPARE(found, QDir(QCoreApplication::applicationDirPath()).filePath(fileName));
-    else
-        QCOMPARE(found, QFileInfo(workingDirectory.filePath(fileName)).absoluteFilePath());
+    QVERIFY(!QProcess::startDetached(ExternalPrograms::helperProgram("quenfold_helper"), {}));
 }
 
 void TestExternalPrograms::libraryOnlyOnTheSearchPathIsNotLoaded()

@@ -78,10 +78,10 @@ private slots:
     void load_plainBase64File_data();
     void load_plainBase64File();
     void load_missingFileOrGroup_isEmpty();
-    void load_passwordThatDoesNotUnseal_isTakenAsPlain_data();
-    void load_passwordThatDoesNotUnseal_isTakenAsPlain();
+    void load_passwordThatDoesNotUnseal_isForgotten_data();
+    void load_passwordThatDoesNotUnseal_isForgotten();
     void save_rewritesPlainPasswordSealed();
-    void save_whenSealingIsImpossible_writesNoPassword();
+    void save_whenSealingIsImpossible_writesNoPasswordAndNoAutoLogin();
 
 private:
     std::unique_ptr<TestSupport::WorkingDirectory> m_workingDirectory;
@@ -198,6 +198,7 @@ void TestRememberedCredentials::load_plainBase64File()
     QTEST(loaded.autoLogin, "autoLogin");
     QTEST(loaded.account, "account");
     QTEST(loaded.password, "password");
+    QVERIFY(!loaded.passwordLost);
 }
 
 void TestRememberedCredentials::load_missingFileOrGroup_isEmpty()
@@ -213,32 +214,35 @@ void TestRememberedCredentials::load_missingFileOrGroup_isEmpty()
     }
 }
 
-void TestRememberedCredentials::load_passwordThatDoesNotUnseal_isTakenAsPlain_data()
+void TestRememberedCredentials::load_passwordThatDoesNotUnseal_isForgotten_data()
 {
     QTest::addColumn<QByteArray>("stored");
     const QByteArray box = sealed("secret");
     QVERIFY(!box.isEmpty());
-    QByteArray changed = box;
-    changed[changed.size() - 1] = char(changed.at(changed.size() - 1) ^ 0x20);
-    QByteArray foreign = box;
-    foreign.replace(1, 24, QByteArray(24, 'n'));
+    QByteArray changedAtEnd = box;
+    changedAtEnd[changedAtEnd.size() - 1] = char(changedAtEnd.at(changedAtEnd.size() - 1) ^ 0x20);
+    QByteArray changedInTheMiddle = box;
+    changedInTheMiddle.replace(box.size() / 2, 8, QByteArray(8, 'n'));
     QTest::newRow("truncated") << box.left(30);
-    QTest::newRow("changed") << changed;
-    QTest::newRow("foreign") << foreign;
-    QTest::newRow("version byte only") << QByteArray("\x01", 1);
+    QTest::newRow("last byte changed") << changedAtEnd;
+    QTest::newRow("changed in the middle") << changedInTheMiddle;
+    QTest::newRow("its first bytes only") << box.left(4);
 }
 
-void TestRememberedCredentials::load_passwordThatDoesNotUnseal_isTakenAsPlain()
+// Sealed for another user or under a lost key: its bytes are never taken for the password.
+void TestRememberedCredentials::load_passwordThatDoesNotUnseal_isForgotten()
 {
     QFETCH(QByteArray, stored);
+    QVERIFY(credentials(true, QStringLiteral("user"), QStringLiteral("secret")).save());
     {
         QSettings settings(QStringLiteral("fzconfig.ini"), QSettings::IniFormat);
         settings.setValue(passwordKey, stored.toBase64());
     }
-    // Taken as local 8-bit text that ends at the first zero byte, if any.
-    const int zero = stored.indexOf('\0');
-    QCOMPARE(RememberedCredentials::load().password,
-             QString::fromLocal8Bit(zero < 0 ? stored : stored.left(zero)));
+    const RememberedCredentials loaded = RememberedCredentials::load();
+    QVERIFY(loaded.passwordLost);
+    QCOMPARE(loaded.password, QString());
+    QVERIFY(loaded.autoLogin);
+    QCOMPARE(loaded.account, QStringLiteral("user"));
 }
 
 void TestRememberedCredentials::save_rewritesPlainPasswordSealed()
@@ -251,7 +255,7 @@ void TestRememberedCredentials::save_rewritesPlainPasswordSealed()
     QCOMPARE(RememberedCredentials::load().password, QStringLiteral("密码"));
 }
 
-void TestRememberedCredentials::save_whenSealingIsImpossible_writesNoPassword()
+void TestRememberedCredentials::save_whenSealingIsImpossible_writesNoPasswordAndNoAutoLogin()
 {
     const QString keyFile = DataProtection::keyFilePath();
     if (keyFile.isEmpty())
@@ -271,9 +275,10 @@ void TestRememberedCredentials::save_whenSealingIsImpossible_writesNoPassword()
     QVERIFY(!content.contains("secret"));
     QVERIFY(!content.contains("c2VjcmV0"));
     const RememberedCredentials loaded = RememberedCredentials::load();
-    QVERIFY(loaded.autoLogin);
+    QVERIFY(!loaded.autoLogin);
     QCOMPARE(loaded.account, QStringLiteral("user"));
     QCOMPARE(loaded.password, QString());
+    QVERIFY(!loaded.passwordLost);
 }
 
 QTEST_MAIN(TestRememberedCredentials)

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -21,6 +23,8 @@ private slots:
     void laterStartBringsTheRunningClientToFront_data();
     void laterStartBringsTheRunningClientToFront();
     void foldersAreIndependentAndEndedClientsFreeTheirFolder();
+    void socketIsOpenToTheUserOnly();
+    void socketNameTaken_clientStillRunsAloneInItsFolder();
     void clientProgramRunsOncePerFolder();
 };
 
@@ -105,6 +109,45 @@ void TestSingleClient::foldersAreIndependentAndEndedClientsFreeTheirFolder()
     const SingleClient next(folder.path());
     QVERIFY(next.isFirst());
     QVERIFY(clientListens(folder.path()));
+}
+
+void TestSingleClient::socketIsOpenToTheUserOnly()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a named pipe's access list is not a file's permissions");
+#else
+    QTemporaryDir folder;
+    const SingleClient client(folder.path());
+    QVERIFY(client.isListening());
+    const QFileInfo socket(QDir(QDir::tempPath()).filePath(SingleClient::serverName(folder.path())));
+    QVERIFY(socket.exists());
+    QCOMPARE(socket.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                     QFileDevice::ReadOther | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+#endif
+}
+
+// A socket of that name that the client cannot replace (another user's): the client runs without
+// one, and its lock still keeps a later start in the folder from opening a second client.
+void TestSingleClient::socketNameTaken_clientStillRunsAloneInItsFolder()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a pipe name is taken by another user's pipe only, which a test cannot make");
+#else
+    QTemporaryDir folder;
+    const QString name = SingleClient::serverName(folder.path());
+    const QString taken = QDir(QDir::tempPath()).filePath(name);
+    QVERIFY(QDir().mkpath(taken));
+    const auto removeTaken = qScopeGuard([&taken] { QDir(taken).removeRecursively(); });
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("cannot listen on its local socket")));
+    const SingleClient first(folder.path());
+    QVERIFY(first.isFirst());
+    QVERIFY(!first.isListening());
+
+    const SingleClient later(folder.path());
+    QVERIFY(!later.isFirst());
+#endif
 }
 
 // The client program itself: a second start in a folder ends at once and leaves the first running; a

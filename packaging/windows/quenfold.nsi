@@ -2,10 +2,12 @@
 ; administrator rights, into the user's local programs folder: the client keeps its settings and its
 ; cache in its working folder, which is the install folder, so that folder must be the user's to
 ; write. scripts/build-windows makes it from dist/windows/ (this script is UTF-8):
-;   makensis -INPUTCHARSET UTF8 -DVERSION=<version> -DDIST=<dist/windows> -DPROGRAM_FILES=<list>
-;            -DOUTFILE=<setup.exe> quenfold.nsi
+;   makensis -INPUTCHARSET UTF8 -DVERSION=<version> -DPUBLISHER=<publisher> -DDIST=<dist/windows>
+;            -DPROGRAM_FILES=<list> -DOUTFILE=<setup.exe> quenfold.nsi
 ; where <list> defines the macro REMOVE_PROGRAM_FILES, which deletes every file and folder of
 ; dist/windows/ from $INSTDIR. Both the installer and the uninstaller take /S to run silently.
+; Neither touches a folder a client runs from: they ask the user to close it first, and in silent
+; mode wait for it to end and otherwise exit with code 2 having changed nothing.
 
 Unicode true
 Target amd64-unicode
@@ -19,16 +21,28 @@ SetCompressor /SOLID lzma
 
 !define PRODUCT "Quenfold"
 !define CLIENT "quenfold.exe"
-!define UNINSTALLER "uninstall.exe"
+!define UNINSTALLER "quenfold-uninstall.exe"
+; The name the uninstaller of version 1.09 had.
+!define FORMER_UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+; Held open by a running client in its working folder.
+!define LOCK_FILE "quenfold.lock"
+; How long a silent run waits for a client to end, in half seconds.
+!define SILENT_WAIT_STEPS 60
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
 
+; The client's icon, and pictures drawn by tools/drawimages in the client's colours.
 !define MUI_ICON "${__FILEDIR__}\..\..\src\images\logo48.ico"
 !define MUI_UNICON "${__FILEDIR__}\..\..\src\images\logo48.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${__FILEDIR__}\wizard.bmp"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_BITMAP "${__FILEDIR__}\header.bmp"
+!define MUI_HEADERIMAGE_RIGHT
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${CLIENT}"
 
@@ -51,12 +65,75 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
   CreateShortcut "${LINK}" "$INSTDIR\${CLIENT}" "" "$INSTDIR\${CLIENT}" 0
 !macroend
 
+; Whether a client runs from $INSTDIR, in $R0 (1 or 0): a running client keeps its lock file open
+; and lets nobody else open it for writing; one that ended, even by a crash, holds nothing.
+!macro DEFINE_CLIENT_CHECKS UN
+Function ${UN}ClientRuns
+  StrCpy $R0 0
+  ${If} ${FileExists} "$INSTDIR\${LOCK_FILE}"
+    ClearErrors
+    FileOpen $R1 "$INSTDIR\${LOCK_FILE}" a
+    ${If} ${Errors}
+      StrCpy $R0 1
+    ${Else}
+      FileClose $R1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Returns once no client runs from $INSTDIR. Until then the user is asked to close it (Retry or
+; Cancel); a silent run waits up to 30 s. Cancelled or timed out, the program ends with exit code 2
+; before it has touched anything.
+Function ${UN}WaitForClientToEnd
+  StrCpy $R2 0
+  ${Do}
+    Call ${UN}ClientRuns
+    ${If} $R0 = 0
+      ${ExitDo}
+    ${EndIf}
+    ${If} ${Silent}
+      ${If} $R2 >= ${SILENT_WAIT_STEPS}
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
+      Sleep 500
+      IntOp $R2 $R2 + 1
+    ${ElseIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} 正在运行（$INSTDIR）。$\r$\n$\r$\n请先关闭它，再点击“重试”；点击“取消”则退出，不做任何更改。" IDCANCEL`
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro DEFINE_CLIENT_CHECKS ""
+!insertmacro DEFINE_CLIENT_CHECKS "un."
+
+; The uninstaller of the version installed in $INSTDIR, in $R0, or empty: only where the uninstall
+; entry names this very folder and the client is there. Any other uninstaller in a folder belongs to
+; another program, whose folder the user may have chosen by mistake.
+Function PreviousUninstaller
+  StrCpy $R0 ""
+  ReadRegStr $R1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $R1 == $INSTDIR
+  ${AndIf} ${FileExists} "$INSTDIR\${CLIENT}"
+    ${If} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+      StrCpy $R0 "$INSTDIR\${UNINSTALLER}"
+    ${ElseIf} ${FileExists} "$INSTDIR\${FORMER_UNINSTALLER}"
+      StrCpy $R0 "$INSTDIR\${FORMER_UNINSTALLER}"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Section "${PRODUCT} 程序" SectionProgram
   SectionIn RO
+  Call WaitForClientToEnd
   ; Over an older version, its own uninstaller removes the program files it installed (the user's
-  ; settings and cache stay, as in every silent uninstall); run in place, it is waited for.
-  ${If} ${FileExists} "$INSTDIR\${UNINSTALLER}"
-    ExecWait '"$INSTDIR\${UNINSTALLER}" /S _?=$INSTDIR'
+  ; settings and cache stay, as in every silent uninstall); run in place, it is waited for, and
+  ; cannot remove itself.
+  Call PreviousUninstaller
+  ${If} $R0 != ""
+    ExecWait '"$R0" /S _?=$INSTDIR'
+    Delete "$R0"
   ${EndIf}
   SetOutPath "$INSTDIR"
   File /r "${DIST}/*"
@@ -65,6 +142,7 @@ Section "${PRODUCT} 程序" SectionProgram
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${CLIENT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
@@ -86,9 +164,10 @@ SectionEnd
 
 Section "un.${PRODUCT} 程序" SectionUninstallProgram
   SectionIn RO
+  Call un.WaitForClientToEnd
   !insertmacro REMOVE_PROGRAM_FILES
   ; Left behind only by a client that did not end normally.
-  Delete "$INSTDIR\quenfold.lock"
+  Delete "$INSTDIR\${LOCK_FILE}"
   Delete "$INSTDIR\${UNINSTALLER}"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$DESKTOP\${PRODUCT}.lnk"

@@ -12,6 +12,10 @@ namespace DataProtection {
 QByteArray seal(const QByteArray& plain, bool* ok);
 QByteArray unseal(const QByteArray& sealed, bool* ok);
 
+// Whether value has the form seal() gives, whether or not it unseals here: one that does not was
+// sealed for another user or under a lost key, where a value never sealed does not have the form.
+bool hasSealedForm(const QByteArray& value);
+
 // The file holding the user's key, made on the first seal and used only while it belongs to the
 // user and is closed to group and others; empty on Windows, where the system keeps the key.
 QString keyFilePath();

@@ -152,6 +152,11 @@ QByteArray seal(const QByteArray& plain, bool* ok)
     return sealed;
 }
 
+bool hasSealedForm(const QByteArray& value)
+{
+    return value.startsWith(sealVersion);
+}
+
 QByteArray unseal(const QByteArray& sealed, bool* ok)
 {
     if (sealed.size() < headerSize + int(crypto_secretbox_MACBYTES) || sealed.at(0) != sealVersion)

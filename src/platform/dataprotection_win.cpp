@@ -41,6 +41,12 @@ QByteArray seal(const QByteArray& plain, bool* ok)
     });
 }
 
+bool hasSealedForm(const QByteArray& value)
+{
+    // Every protected blob starts with its format version, 1, as a 32-bit little-endian number.
+    return value.startsWith(QByteArray("\x01\0\0\0", 4));
+}
+
 QByteArray unseal(const QByteArray& sealed, bool* ok)
 {
     return transform(sealed, ok, [](DATA_BLOB* in, DATA_BLOB* out) {

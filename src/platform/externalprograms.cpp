@@ -3,29 +3,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStringList>
 
 namespace {
 
 QString massTextingLibraryInUse;
 QString messageSenderInUse;
 
-// Where helpers are looked for, in order: an installation keeps them beside the client.
-QStringList helperFolders()
+// The path of fileName beside the client executable. Helpers are taken from there only, never from
+// the working folder or the system's search path, where anybody may have put a file of that name.
+QString besideExecutable(const QString& fileName)
 {
-    return {QCoreApplication::applicationDirPath(), QDir::currentPath()};
-}
-
-// The absolute path of fileName in the first helper folder that holds it (as an executable, when
-// asked for one); empty when none does.
-QString findInHelperFolders(const QString& fileName, bool executable)
-{
-    for (const QString& folder : helperFolders()) {
-        const QFileInfo candidate(QDir(folder).filePath(fileName));
-        if (candidate.isFile() && (!executable || candidate.isExecutable()))
-            return candidate.absoluteFilePath();
-    }
-    return QString();
+    return QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(fileName)).absoluteFilePath();
 }
 
 } // namespace
@@ -34,17 +22,12 @@ namespace ExternalPrograms {
 
 QString helperProgram(const QString& baseName)
 {
-    const QString fileName = executableFileName(baseName);
-    const QString found = findInHelperFolders(fileName, true);
-    return found.isEmpty() ? fileName : found;
+    return besideExecutable(executableFileName(baseName));
 }
 
 QString helperLibrary(const QString& baseName)
 {
-    const QString fileName = sharedLibraryFileName(baseName);
-    const QString found = findInHelperFolders(fileName, false);
-    return found.isEmpty() ? QFileInfo(QDir(helperFolders().first()).filePath(fileName)).absoluteFilePath()
-                           : found;
+    return besideExecutable(sharedLibraryFileName(baseName));
 }
 
 QString massTextingLibrary()

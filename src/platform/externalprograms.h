@@ -3,8 +3,9 @@
 
 #include <QString>
 
-// Where the client finds the programs and libraries that lie outside it. Each is looked for beside
-// the client executable first, so that an installation keeps its helpers together.
+// Where the client finds the programs and libraries that lie outside it: beside the client
+// executable and nowhere else, so that an installation keeps its helpers together and a file of the
+// same name in the working folder or on the system's search path is never run or loaded.
 namespace ExternalPrograms {
 
 // The file name of a program with the given base name on this platform ("msgSender.exe" on
@@ -15,14 +16,14 @@ QString executableFileName(const QString& baseName);
 // ("ZAVadoVevivav.dll" on Windows, "libZAVadoVevivav.so" elsewhere).
 QString sharedLibraryFileName(const QString& baseName);
 
-// A helper program to start: its path beside the client executable, else in the working directory,
-// else its bare file name, which the process starter looks up on PATH.
+// A helper program to start, always as an absolute file name beside the client executable (where
+// starting it fails when it is missing).
 QString helperProgram(const QString& baseName);
 
-// A helper library to hand to QLibrary, always as an absolute file name: its path beside the client
-// executable, else in the working directory, else (so that loading fails) beside the executable.
-// Never a bare name: the system's library search would load a library of that name from anywhere
-// on its path, and QLibrary only tries an absolute name as it stands (on Windows with ".dll" added).
+// A helper library to hand to QLibrary, always as an absolute file name beside the client
+// executable: QLibrary tries an absolute name only as it stands (on Windows with ".dll" added),
+// where a bare name would let the system's library search load a library of that name from anywhere
+// on its path.
 QString helperLibrary(const QString& baseName);
 
 // The mass-texting library that lists the open group-chat windows.

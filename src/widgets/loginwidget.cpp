@@ -397,6 +397,11 @@ void LoginWidget::loadSettings()
     ui->lineEdit_passwd->setText(credentials.password);
     ui->checkBox_autoLogin->setChecked(true);
     m_autoLogin = true;
+    // A password that cannot be read back is typed by the user: no login goes out without it.
+    if (credentials.passwordLost) {
+        ui->lineEdit_passwd->setFocus();
+        return;
+    }
 
     // Counts the wait down a second at a time, which the window shows; the login slot stops and
     // discards it when it presses the login at the end.

@@ -26,19 +26,25 @@ RememberedCredentials RememberedCredentials::load()
     const QByteArray stored = SettingsEncoding::readBytes(settings, passwordKey);
     bool unsealed = false;
     const QByteArray plain = DataProtection::unseal(stored, &unsealed);
-    credentials.password = SettingsEncoding::textFromLocal8Bit(unsealed ? plain : stored);
+    if (unsealed)
+        credentials.password = SettingsEncoding::textFromLocal8Bit(plain);
+    else if (DataProtection::hasSealedForm(stored))
+        credentials.passwordLost = true;
+    else
+        credentials.password = SettingsEncoding::textFromLocal8Bit(stored);
     return credentials;
 }
 
 bool RememberedCredentials::save() const
 {
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.beginGroup(group);
-    SettingsEncoding::writeText(settings, autoLoginKey,
-                                autoLogin ? QStringLiteral("1") : QStringLiteral("0"));
-    SettingsEncoding::writeText(settings, accountKey, account);
     bool sealed = false;
     const QByteArray box = DataProtection::seal(password.toLocal8Bit(), &sealed);
+    QSettings settings(fileName, QSettings::IniFormat);
+    settings.beginGroup(group);
+    // Without its password an automatic login would log in with an empty one.
+    SettingsEncoding::writeText(settings, autoLoginKey,
+                                autoLogin && sealed ? QStringLiteral("1") : QStringLiteral("0"));
+    SettingsEncoding::writeText(settings, accountKey, account);
     // Without sealing the password stays in memory only: it is never written in the clear.
     if (sealed)
         SettingsEncoding::writeBytes(settings, passwordKey, box);

@@ -1,10 +1,12 @@
-// Draws every picture the client embeds under :/images/ (and the window icon) into the folder given
-// as the only argument. The pictures are plain vector drawings so that they can be redrawn at will.
+// Draws every picture the client embeds under :/images/ (and the window icon) into the images folder,
+// and the pictures of the Windows installer into the installer's folder, given as the arguments. The
+// pictures are plain vector drawings so that they can be redrawn at will.
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -342,23 +344,77 @@ Drawing notice()
             }};
 }
 
-QImage windowIcon()
+// The client's logo: a blue tile with a draw ball, the window icon and the installer's mark.
+Drawing logo()
 {
-    return painted(48, 48, [](QPainter& p) {
-        QLinearGradient tile(0, 0, 48, 48);
-        tile.setColorAt(0.0, QColor(99, 149, 244));
-        tile.setColorAt(1.0, QColor(52, 94, 200));
+    return {48, 48, [](QPainter& p) {
+                QLinearGradient tile(0, 0, 48, 48);
+                tile.setColorAt(0.0, QColor(99, 149, 244));
+                tile.setColorAt(1.0, QColor(52, 94, 200));
+                p.setPen(Qt::NoPen);
+                p.setBrush(tile);
+                p.drawRoundedRect(QRectF(1, 1, 46, 46), 9, 9);
+                QRadialGradient ball(QPointF(20, 19), 18);
+                ball.setColorAt(0.0, QColor(255, 120, 110));
+                ball.setColorAt(1.0, QColor(200, 20, 20));
+                p.setBrush(ball);
+                p.drawEllipse(QRectF(10, 10, 28, 28));
+                p.setBrush(white);
+                p.drawEllipse(QRectF(18, 18, 12, 12));
+            }};
+}
+
+// Draws the logo with its top left corner at topLeft, size pixels a side.
+void drawLogo(QPainter& p, const QPointF& topLeft, qreal size)
+{
+    const Drawing drawing = logo();
+    p.save();
+    p.translate(topLeft);
+    p.scale(size / drawing.width, size / drawing.height);
+    drawing.draw(p);
+    p.restore();
+}
+
+// The installer's pictures are bitmaps without alpha, the form its wizard takes.
+QImage opaque(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The tall picture at the left of the installer's welcome and finish pages: the login window's sky
+// with the logo.
+QImage installerWizard()
+{
+    return opaque(painted(164, 314, [](QPainter& p) {
+        QLinearGradient sky(0, 0, 164, 314);
+        sky.setColorAt(0.0, QColor(72, 133, 237));
+        sky.setColorAt(0.55, QColor(126, 182, 246));
+        sky.setColorAt(1.0, QColor(255, 206, 140));
+        p.fillRect(0, 0, 164, 314, sky);
+        QRadialGradient light(QPointF(82, 110), 90);
+        light.setColorAt(0.0, QColor(255, 255, 255, 70));
+        light.setColorAt(1.0, QColor(255, 255, 255, 0));
         p.setPen(Qt::NoPen);
-        p.setBrush(tile);
-        p.drawRoundedRect(QRectF(1, 1, 46, 46), 9, 9);
-        QRadialGradient ball(QPointF(20, 19), 18);
-        ball.setColorAt(0.0, QColor(255, 120, 110));
-        ball.setColorAt(1.0, QColor(200, 20, 20));
-        p.setBrush(ball);
-        p.drawEllipse(QRectF(10, 10, 28, 28));
-        p.setBrush(white);
-        p.drawEllipse(QRectF(18, 18, 12, 12));
-    });
+        p.setBrush(light);
+        p.drawEllipse(QPointF(82, 110), 90, 90);
+        drawLogo(p, QPointF(42, 70), 80);
+        p.setPen(roundPen(white, 3));
+        p.drawLine(QPointF(52, 182), QPointF(112, 182));
+    }));
+}
+
+// The picture in the header of the installer's and the uninstaller's inner pages, on their white
+// ground: the logo over a light band of the same sky.
+QImage installerHeader()
+{
+    return opaque(painted(150, 57, [](QPainter& p) {
+        p.fillRect(0, 0, 150, 57, white);
+        QLinearGradient band(0, 0, 150, 0);
+        band.setColorAt(0.0, QColor(126, 182, 246, 0));
+        band.setColorAt(1.0, QColor(126, 182, 246, 110));
+        p.fillRect(0, 0, 150, 57, band);
+        drawLogo(p, QPointF(101, 8.5), 40);
+    }));
 }
 
 // An ICO file holding one PNG image, the form Windows Vista and later read; used when no ICO writer
@@ -395,11 +451,12 @@ bool writeIcon(const QImage& image, const QString& path)
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: drawimages <images folder>\n";
+    if (argc != 3) {
+        QTextStream(stderr) << "usage: drawimages <images folder> <installer folder>\n";
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir installerFolder(QString::fromLocal8Bit(argv[2]));
     // The backdrop, a smooth gradient, looks the same stretched; the mask is a shape, not a picture.
     const std::vector<std::pair<const char*, std::function<QImage()>>> pictures = {
         {"background.jpg", background},
@@ -429,13 +486,15 @@ int main(int argc, char* argv[])
         {"containt", content},
         {"notice", notice},
     };
-    const auto write = [&folder](const QString& name, const QImage& image) {
-        const QString path = folder.filePath(name);
-        const bool jpeg = path.endsWith(QLatin1String(".jpg"));
-        if (image.save(path, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1))
+    const auto save = [](const QString& path, const QImage& image) {
+        const QByteArray format = QFileInfo(path).suffix().toLatin1();
+        if (image.save(path, format.constData(), format == "jpg" ? 95 : -1))
             return true;
         QTextStream(stderr) << "cannot write " << path << '\n';
         return false;
+    };
+    const auto write = [&folder, &save](const QString& name, const QImage& image) {
+        return save(folder.filePath(name), image);
     };
     for (const auto& [name, draw] : pictures) {
         if (!write(QString::fromLatin1(name), draw()))
@@ -449,9 +508,12 @@ int main(int argc, char* argv[])
             return 1;
     }
     const QString iconPath = folder.filePath(QStringLiteral("logo48.ico"));
-    if (!writeIcon(windowIcon(), iconPath)) {
+    if (!writeIcon(rendered(logo(), 1), iconPath)) {
         QTextStream(stderr) << "cannot write " << iconPath << '\n';
         return 1;
     }
+    if (!save(installerFolder.filePath(QStringLiteral("wizard.bmp")), installerWizard()) ||
+        !save(installerFolder.filePath(QStringLiteral("header.bmp")), installerHeader()))
+        return 1;
     return 0;
 }

@@ -1,0 +1,36 @@
+# Gives a Windows program the client's icon and a version resource from the version the programs are built with, so
+# that shortcuts, Explorer and the list of installed programs show the logo, and the file's
+# properties show the product, its version and what the program is:
+#   quenfold_add_version_resource(<target> DESCRIPTION <text>)
+# Does nothing where the target is not a Windows program.
+set(QUENFOLD_VERSION_RESOURCE_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/versionresource.rc.in)
+set(QUENFOLD_ICON ${PROJECT_SOURCE_DIR}/src/images/logo48.ico)
+
+function(quenfold_add_version_resource target)
+  cmake_parse_arguments(PARSE_ARGV 1 resource "" "DESCRIPTION" "")
+  if(NOT WIN32)
+    return()
+  endif()
+  if(NOT resource_DESCRIPTION)
+    message(FATAL_ERROR "quenfold_add_version_resource(${target}) needs a DESCRIPTION")
+  endif()
+  # The numeric version has whole parts: 1.09 is 1,9,0,0 (the resource compiler reads 09 as octal).
+  string(REGEX MATCH "^([0-9]+)\\.([0-9]+)" parts "${QUENFOLD_VERSION}")
+  math(EXPR major "${CMAKE_MATCH_1} + 0")
+  math(EXPR minor "${CMAKE_MATCH_2} + 0")
+  set(VERSION_NUMBERS "${major},${minor},0,0")
+  set(VERSION_TEXT "${QUENFOLD_VERSION}")
+  set(PRODUCT "${PROJECT_NAME}")
+  set(PUBLISHER "${QUENFOLD_PUBLISHER}")
+  set(DESCRIPTION "${resource_DESCRIPTION}")
+  get_target_property(output_name ${target} OUTPUT_NAME)
+  if(NOT output_name)
+    set(output_name ${target})
+  endif()
+  set(FILE_NAME "${output_name}.exe")
+  set(ICON "${QUENFOLD_ICON}")
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${QUENFOLD_VERSION_RESOURCE_TEMPLATE} ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${QUENFOLD_ICON})
+endfunction()
