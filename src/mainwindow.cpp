@@ -83,7 +83,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     m_refreshTimer = new QTimer(this);
     connect(m_refreshTimer, SIGNAL(timeout()), this, SLOT(requestPressedButtonData()));
 
-    m_copyNoticeTimer = new QTimer(this);
+    // Belongs to the notice it hides.
+    m_copyNoticeTimer = new QTimer(ui->label_copyNotice);
     m_copyNoticeTimer->setSingleShot(true);
     m_copyNoticeTimer->setInterval(2000);
     connect(m_copyNoticeTimer, SIGNAL(timeout()), ui->label_copyNotice, SLOT(hide()));
