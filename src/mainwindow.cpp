@@ -90,7 +90,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(m_wakeWatch, SIGNAL(woke()), this, SLOT(wokeUp()));
     ui->label_network->hide();
     connect(m_hub->outage(), SIGNAL(awayChanged(bool)), this, SLOT(showServiceAway(bool)));
-    m_copyNoticeTimer = new QTimer(this);
+    // Belongs to the notice it hides.
+    m_copyNoticeTimer = new QTimer(ui->label_copyNotice);
     m_copyNoticeTimer->setSingleShot(true);
     m_copyNoticeTimer->setInterval(2000);
     connect(m_copyNoticeTimer, SIGNAL(timeout()), ui->label_copyNotice, SLOT(hide()));
