@@ -46,6 +46,12 @@ namespace TestSupport {
 
 qint64 memoryStatusKiB(const QByteArray& field)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed blocks in its quarantine, so resident memory is no figure of what
+    // the program holds; the bounds are held in the plain suite.
+    Q_UNUSED(field)
+    return -1;
+#else
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -55,6 +61,7 @@ qint64 memoryStatusKiB(const QByteArray& field)
             return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+#endif
 }
 
 void useService(const QString& host)

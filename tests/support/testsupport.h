@@ -21,7 +21,8 @@ namespace TestSupport {
 void useService(const QString& host);
 
 // A figure of the process's memory in KiB from /proc/self/status, such as "VmRSS" (resident now)
-// or "VmHWM" (the most ever resident); -1 where the system has no such file (Linux only).
+// or "VmHWM" (the most ever resident); -1 where the system has no such file (Linux only) and under
+// AddressSanitizer, whose quarantine of freed blocks inflates both.
 qint64 memoryStatusKiB(const QByteArray& field);
 
 // A fresh temporary working directory for the life of the object (INI files, caches); the previous
