@@ -195,6 +195,9 @@ void Updater::waitForClientEnd()
     const bool updaterEnded = !updater.exists() || updater.open(QIODevice::ReadWrite);
     updater.close();
     if (updaterEnded && m_clientLock->tryLock(0)) {
+        // The installer takes the lock as the mark of a running client and refuses to touch the
+        // folder while it is held, so it is let go again before the installer starts.
+        m_clientLock->unlock();
         m_waitTimer.stop();
         runInstaller();
         return;
@@ -221,7 +224,6 @@ void Updater::onInstallerEnded(int exitCode, QProcess::ExitStatus status)
         fail(QStringLiteral("安装失败。"), QStringLiteral("the installer ended with %1").arg(exitCode));
         return;
     }
-    m_clientLock->unlock();
     const QString client = QDir(m_settings.installFolder).filePath(m_settings.clientProgram);
     QProcess::startDetached(client, {}, m_settings.workingFolder);
     succeed(QStringLiteral("已更新到新版本。"),
