@@ -187,10 +187,18 @@ private slots:
         const qint64 residentBefore = TestSupport::memoryStatusKiB("VmRSS");
 
         CarouselMap map;
+        // The labels are made right after the list is announced; a queued look at them comes before
+        // any of their downloads can end, however fast the loopback answers.
+        int finished = 0;
+        connect(
+            &map, &CarouselMap::getDatasCount, this,
+            [&] {
+                for (ImageLabel* label : map.findChildren<ImageLabel*>())
+                    connect(label, &ImageLabel::downloadFinished, this, [&] { ++finished; });
+            },
+            Qt::QueuedConnection);
         QTRY_COMPARE_WITH_TIMEOUT(map.findChildren<ImageLabel*>().size(), count + 1, 10000);
-        QSignalSpy last(map.findChildren<ImageLabel*>().last(), &ImageLabel::downloadFinished);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture->service.requests().size(), count + 2, 20000);
-        QVERIFY(last.count() == 1 || last.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished, count + 1, 20000);
         QTest::qWait(100);
 
         int playing = 0;
