@@ -1,11 +1,11 @@
-#include "deployment.h"
+#include "lottery/drawrecord.h"
 #include "mainwindow.h"
-#include "network/drawrecord.h"
 #include "network/networkrequest.h"
 #include "replyjson.h"
 #include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
 #include "widgets/widget_history_opencode.h"
+#include "workingfolder/deployment.h"
 
 #include <QLineEdit>
 #include <QTextEdit>

@@ -3,8 +3,8 @@
 // with a host reach the desktop or the network, and a cached picture stays inside the cache folder.
 #include "fuzzsupport.h"
 #include "network/weblink.h"
+#include "pictures/gifcache.h"
 #include "widgets/carouselmap.h"
-#include "widgets/gifcache.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The remembered login as the login window loads it: fzconfig.ini in the working directory, read as
 // an INI file, its values decoded from Base64 and the password unsealed with the user's key.
 #include "fuzzsupport.h"
-#include "widgets/rememberedcredentials.h"
+#include "workingfolder/rememberedcredentials.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

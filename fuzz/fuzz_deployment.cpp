@@ -1,11 +1,11 @@
 // deployment.ini with the CA file it names, as start-up reads them, then the addresses built from
 // them and the official site's link in the main window's status line. Input: deployment.ini up to a
 // line "--ca.pem--", then the bytes of ca.pem (the seeds name that file).
-#include "deployment.h"
 #include "fuzzsupport.h"
 #include "globalvariable.h"
 #include "network/serviceaddress.h"
 #include "network/weblink.h"
+#include "workingfolder/deployment.h"
 
 #include <QSslConfiguration>
 #include <QTextBlock>

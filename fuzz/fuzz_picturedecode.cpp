@@ -5,7 +5,7 @@
 // declared size would cross, and a time limit for each input, which a picture that takes far longer
 // to decode than its size is worth would cross.
 #include "fuzzsupport.h"
-#include "widgets/picturedecode.h"
+#include "pictures/picturedecode.h"
 
 #include <QBuffer>
 #include <QMovie>

@@ -1,6 +1,6 @@
 // A plan content (or a whole plan content reply) composed into the plan text of the main window.
 #include "fuzzsupport.h"
-#include "widgets/plantext.h"
+#include "lottery/plantext.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

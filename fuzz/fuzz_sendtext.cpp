@@ -4,8 +4,8 @@
 // empty fields when it is malformed), the closing words, then the plan content as JSON (an array of
 // rows or a plan content reply).
 #include "fuzzsupport.h"
-#include "network/drawrecord.h"
-#include "widgets/sendtext.h"
+#include "lottery/drawrecord.h"
+#include "lottery/sendtext.h"
 
 namespace {
 

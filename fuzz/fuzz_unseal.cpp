@@ -2,7 +2,7 @@
 // taken as stored, then read as local 8-bit text up to the first zero byte.
 #include "fuzzsupport.h"
 #include "platform/dataprotection.h"
-#include "settingsencoding.h"
+#include "workingfolder/settingsencoding.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

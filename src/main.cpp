@@ -1,6 +1,6 @@
-#include "clientstartup.h"
-#include "displayscaling.h"
-#include "singleclient.h"
+#include "startup/clientstartup.h"
+#include "startup/displayscaling.h"
+#include "startup/singleclient.h"
 #include "widgets/loginwidget.h"
 
 #include <QApplication>

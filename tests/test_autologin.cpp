@@ -2,7 +2,7 @@
 #include "scriptedservice.h"
 #include "testsupport.h"
 #include "widgets/loginwidget.h"
-#include "widgets/rememberedcredentials.h"
+#include "workingfolder/rememberedcredentials.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "advertisementfixture.h"
 #include "network/requestretry.h"
+#include "pictures/gifcache.h"
+#include "pictures/picturequota.h"
 #include "replyjson.h"
 #include "widgets/carouselmap.h"
-#include "widgets/gifcache.h"
 #include "widgets/imagelabel.h"
-#include "widgets/picturequota.h"
 
 #include <QDir>
 #include <QMovie>

@@ -1,8 +1,8 @@
-#include "clientstartup.h"
-#include "deployment.h"
 #include "globalvariable.h"
 #include "scriptedservice.h"
+#include "startup/clientstartup.h"
 #include "testsupport.h"
+#include "workingfolder/deployment.h"
 
 #include <QApplication>
 #include <QFile>

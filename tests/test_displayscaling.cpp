@@ -1,6 +1,6 @@
 // The scale the windows are drawn at follows the system's where the 1280 x 748 windows fit on the
 // screen, and steps down to the largest scale that fits where they would not.
-#include "displayscaling.h"
+#include "startup/displayscaling.h"
 
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+#include "clock/wakewatch.h"
 #include "mainwindow.h"
 #include "network/networkrequest.h"
 #include "network/requestretry.h"
@@ -5,7 +6,6 @@
 #include "replyjson.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
-#include "wakewatch.h"
 #include "widgets/widget_history_opencode.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "network/drawrecord.h"
+#include "lottery/drawrecord.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "styles.h"
+#include "gui/styles.h"
 #include "widgets/historytextlabel.h"
 #include "widgets/widget_history_opencode.h"
 #include "widgets/widget_opennumber.h"

@@ -1,12 +1,12 @@
-#include "deployment.h"
+#include "lottery/drawrecord.h"
 #include "mainwindow.h"
-#include "network/drawrecord.h"
 #include "planservice.h"
 #include "testsupport.h"
 #include "widgets/carouselmap.h"
 #include "widgets/imagelabel.h"
 #include "widgets/loginwidget.h"
 #include "widgets/pushbuttonplanid.h"
+#include "workingfolder/deployment.h"
 
 #include <QLabel>
 #include <QLineEdit>

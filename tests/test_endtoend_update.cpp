@@ -1,9 +1,9 @@
-#include "deployment.h"
 #include "planservice.h"
 #include "testsupport.h"
 #include "updater.h"
 #include "updatesignature.h"
 #include "updatewindow.h"
+#include "workingfolder/deployment.h"
 
 #include <QLabel>
 #include <QProcess>

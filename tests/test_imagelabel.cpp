@@ -1,9 +1,9 @@
 #include "advertisementfixture.h"
 #include "network/requestretry.h"
-#include "widgets/gifcache.h"
+#include "pictures/gifcache.h"
+#include "pictures/picturedecode.h"
+#include "pictures/stilldecoder.h"
 #include "widgets/imagelabel.h"
-#include "widgets/picturedecode.h"
-#include "widgets/stilldecoder.h"
 
 #include <QBuffer>
 #include <QDir>

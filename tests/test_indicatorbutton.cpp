@@ -1,4 +1,4 @@
-#include "styles.h"
+#include "gui/styles.h"
 #include "testsupport.h"
 #include "widgets/indicatorbutton.h"
 

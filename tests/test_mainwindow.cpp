@@ -1,4 +1,3 @@
-#include "deployment.h"
 #include "globalvariable.h"
 #include "mainwindow.h"
 #include "mouseinput.h"
@@ -11,6 +10,7 @@
 #include "widgets/frametitlebar.h"
 #include "widgets/pushbuttonplanid.h"
 #include "widgets/tabbar_plans.h"
+#include "workingfolder/deployment.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "deployment.h"
 #include "httpexchange.h"
 #include "planservicetest.h"
+#include "workingfolder/deployment.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
+#include "lottery/plantext.h"
 #include "replyjson.h"
-#include "widgets/plantext.h"
 #include "widgets/pushbuttonplanid.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
+#include "gui/containterpushbutton.h"
 #include "network/servicerequest.h"
 #include "replyjson.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
-#include "widgets/containterpushbutton.h"
 #include "widgets/pushbuttonplanid.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The login remembered in group "LoginWidget" of fzconfig.ini.
 #include "platform/dataprotection.h"
 #include "testsupport.h"
-#include "widgets/rememberedcredentials.h"
+#include "workingfolder/rememberedcredentials.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The pictures, window icon and translations embedded in the client.
-#include "clientstartup.h"
+#include "startup/clientstartup.h"
 #include "testsupport.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
+#include "clock/wakewatch.h"
 #include "groupsending.h"
 #include "mainwindow.h"
 #include "network/networkrequest.h"
 #include "network/requestretry.h"
 #include "planareafixture.h"
 #include "replyjson.h"
-#include "wakewatch.h"
 #include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
 

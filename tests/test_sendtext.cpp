@@ -1,6 +1,6 @@
+#include "lottery/sendtext.h"
 #include "testsupport.h"
 #include "widgets/dialog_send.h"
-#include "widgets/sendtext.h"
 
 #include <QCheckBox>
 #include <QJsonArray>

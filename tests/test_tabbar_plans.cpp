@@ -1,5 +1,5 @@
+#include "gui/tabbarmodel.h"
 #include "widgets/tabbar_plans.h"
-#include "widgets/tabbarmodel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -3,17 +3,17 @@
 // 100 % on Linux, scripts/test-windows with the windows platform under Wine at every scale Windows
 // offers (QUENFOLD_DISPLAY_SCALE names the one of the run, in percent; 100 when unset).
 #include "advertisementfixture.h"
-#include "deployment.h"
-#include "displayscaling.h"
 #include "groupsending.h"
+#include "gui/messagebox.h"
 #include "mainwindow.h"
 #include "scriptedservice.h"
+#include "startup/displayscaling.h"
 #include "testsupport.h"
 #include "widgets/dialog_period.h"
 #include "widgets/dialog_send.h"
 #include "widgets/imagelabel.h"
 #include "widgets/loginwidget.h"
-#include "widgets/messagebox.h"
+#include "workingfolder/deployment.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 // The updater: started by the client when the service reports a newer version, in the client's
 // working folder. It shows its window and updates the client there (see Updater).
-#include "clientstartup.h"
-#include "deployment.h"
 #include "globalvariable.h"
 #include "platform/externalprograms.h"
 #include "platform/updateplatform.h"
+#include "startup/clientstartup.h"
 #include "updater.h"
 #include "updatesignature.h"
 #include "updatewindow.h"
+#include "workingfolder/deployment.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

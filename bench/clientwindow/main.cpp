@@ -8,11 +8,11 @@
 //                              advertisement images
 //
 // Either way it then runs until it is ended, so that the parent can read its peak memory.
-#include "clientstartup.h"
-#include "displayscaling.h"
 #include "exposurereport.h"
 #include "mainwindow.h"
-#include "singleclient.h"
+#include "startup/clientstartup.h"
+#include "startup/displayscaling.h"
+#include "startup/singleclient.h"
 #include "widgets/imagelabel.h"
 #include "widgets/loginwidget.h"
 #include "widgets/pushbuttonplanid.h"

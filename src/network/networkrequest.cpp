@@ -1,13 +1,13 @@
 #include "network/networkrequest.h"
 
-#include "deployment.h"
 #include "globalvariable.h"
-#include "logging.h"
-#include "network/drawrecord.h"
+#include "lottery/drawrecord.h"
 #include "network/requestretry.h"
 #include "network/serviceaddress.h"
 #include "network/serviceoutage.h"
 #include "network/servicerequest.h"
+#include "startup/logging.h"
+#include "workingfolder/deployment.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

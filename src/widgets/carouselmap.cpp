@@ -2,13 +2,13 @@
 #include "ui_carouselmap.h"
 
 #include "globalvariable.h"
-#include "logging.h"
 #include "network/requestretry.h"
 #include "network/serviceaddress.h"
 #include "network/servicerequest.h"
-#include "widgets/gifcache.h"
+#include "pictures/gifcache.h"
+#include "pictures/picturequota.h"
+#include "startup/logging.h"
 #include "widgets/imagelabel.h"
-#include "widgets/picturequota.h"
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>

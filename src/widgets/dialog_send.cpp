@@ -1,14 +1,14 @@
 #include "widgets/dialog_send.h"
 #include "ui_dialog_send.h"
 
-#include "logging.h"
-#include "network/drawrecord.h"
+#include "gui/styles.h"
+#include "lottery/drawrecord.h"
+#include "lottery/sendtext.h"
 #include "platform/externalprograms.h"
-#include "settingsencoding.h"
-#include "styles.h"
+#include "startup/logging.h"
 #include "widgets/frametitlebar.h"
-#include "widgets/sendtext.h"
 #include "widgets/targetcheckbox.h"
+#include "workingfolder/settingsencoding.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 #include "widgets/imagelabel.h"
 
-#include "logging.h"
 #include "network/requestretry.h"
 #include "network/servicerequest.h"
 #include "network/weblink.h"
-#include "widgets/gifcache.h"
-#include "widgets/picturedecode.h"
-#include "widgets/picturequota.h"
-#include "widgets/stilldecoder.h"
+#include "pictures/gifcache.h"
+#include "pictures/picturedecode.h"
+#include "pictures/picturequota.h"
+#include "pictures/stilldecoder.h"
+#include "startup/logging.h"
 
 #include <QBuffer>
 #include <QMovie>

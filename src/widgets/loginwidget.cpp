@@ -1,16 +1,16 @@
 #include "widgets/loginwidget.h"
 #include "ui_loginwidget.h"
 
-#include "deferredrelease.h"
-#include "displayscaling.h"
 #include "globalvariable.h"
-#include "logging.h"
+#include "gui/deferredrelease.h"
+#include "gui/messagebox.h"
+#include "gui/styles.h"
 #include "mainwindow.h"
 #include "network/servicerequest.h"
 #include "platform/externalprograms.h"
-#include "styles.h"
-#include "widgets/messagebox.h"
-#include "widgets/rememberedcredentials.h"
+#include "startup/displayscaling.h"
+#include "startup/logging.h"
+#include "workingfolder/rememberedcredentials.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "widgets/pushbuttonplanid.h"
 
 #include "globalvariable.h"
+#include "gui/styles.h"
+#include "lottery/plantext.h"
 #include "network/servicerequest.h"
-#include "styles.h"
-#include "widgets/plantext.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #ifndef TABBAR_PLANS_H
 #define TABBAR_PLANS_H
 
-#include "widgets/tabbarmodel.h"
+#include "gui/tabbarmodel.h"
 
 #include <QPointF>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "widgets/widget_carouselfigure.h"
 #include "ui_widget_carouselfigure.h"
 
+#include "gui/styles.h"
+#include "gui/stylesheetchange.h"
 #include "network/weblink.h"
-#include "styles.h"
 #include "widgets/carouselmap.h"
 #include "widgets/indicatorbutton.h"
-#include "widgets/stylesheetchange.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

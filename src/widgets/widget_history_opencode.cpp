@@ -2,7 +2,7 @@
 
 #include "ui_widget_history_opencode.h"
 
-#include "network/drawrecord.h"
+#include "lottery/drawrecord.h"
 #include "widgets/historyrowframe.h"
 #include "widgets/historytextlabel.h"
 

@@ -2,9 +2,9 @@
 
 #include "ui_widget_opennumber.h"
 
-#include "network/drawrecord.h"
-#include "styles.h"
-#include "widgets/stylesheetchange.h"
+#include "gui/styles.h"
+#include "gui/stylesheetchange.h"
+#include "lottery/drawrecord.h"
 
 Widget_OpenNumber::Widget_OpenNumber(QWidget* parent) : QWidget(parent), ui(new Ui::Widget_OpenNumber)
 {

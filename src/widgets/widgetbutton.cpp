@@ -2,7 +2,7 @@
 
 #include "ui_widgetbutton.h"
 
-#include "styles.h"
+#include "gui/styles.h"
 
 #include <QMouseEvent>
 

@@ -1,20 +1,20 @@
 #ifndef LIVESENDING_H
 #define LIVESENDING_H
 
-#include "deployment.h"
+#include "clock/wallclock.h"
 #include "globalvariable.h"
 #include "groupsending.h"
 #include "httpexchange.h"
+#include "lottery/drawrecord.h"
 #include "mainwindow.h"
-#include "network/drawrecord.h"
 #include "network/networkrequest.h"
 #include "planareafixture.h"
 #include "planservice.h"
 #include "planservicetest.h"
 #include "testsupport.h"
-#include "wallclock.h"
 #include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
+#include "workingfolder/deployment.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "testsupport.h"
 
-#include "deployment.h"
+#include "clock/wallclock.h"
 #include "scriptedservice.h"
-#include "wallclock.h"
+#include "workingfolder/deployment.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include "gui/messagebox.h"
 #include "network/transferlimits.h"
-#include "widgets/messagebox.h"
 
 #include <QFileDevice>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "logging.h"
+#include "startup/logging.h"
 
 // The login reply carries the user id that authorises the plan requests, so a release build prints
 // nothing unless QT_LOGGING_RULES asks for it; a debug build prints everything.

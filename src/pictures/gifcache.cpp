@@ -1,6 +1,6 @@
-#include "widgets/gifcache.h"
+#include "pictures/gifcache.h"
 
-#include "widgets/picturedecode.h"
+#include "pictures/picturedecode.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "widgets/messagebox.h"
+#include "gui/messagebox.h"
 
 #include <QMessageBox>
 

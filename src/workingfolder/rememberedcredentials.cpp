@@ -1,7 +1,7 @@
-#include "rememberedcredentials.h"
+#include "workingfolder/rememberedcredentials.h"
 
 #include "platform/dataprotection.h"
-#include "settingsencoding.h"
+#include "workingfolder/settingsencoding.h"
 
 #include <QSettings>
 

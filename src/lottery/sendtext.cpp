@@ -1,4 +1,4 @@
-#include "widgets/sendtext.h"
+#include "lottery/sendtext.h"
 
 #include "network/servicerequest.h"
 

@@ -1,6 +1,6 @@
-#include "widgets/containterpushbutton.h"
+#include "gui/containterpushbutton.h"
 
-#include "styles.h"
+#include "gui/styles.h"
 #include "widgets/pushbuttonplanid.h"
 
 #include <QHBoxLayout>

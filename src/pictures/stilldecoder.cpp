@@ -1,6 +1,6 @@
-#include "widgets/stilldecoder.h"
+#include "pictures/stilldecoder.h"
 
-#include "widgets/picturedecode.h"
+#include "pictures/picturedecode.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "styles.h"
+#include "gui/styles.h"
 
 namespace Styles {
 

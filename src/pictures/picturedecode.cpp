@@ -1,4 +1,4 @@
-#include "widgets/picturedecode.h"
+#include "pictures/picturedecode.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "widgets/picturequota.h"
+#include "pictures/picturequota.h"
 
 #include <QSize>
 

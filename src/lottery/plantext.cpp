@@ -1,4 +1,4 @@
-#include "widgets/plantext.h"
+#include "lottery/plantext.h"
 
 #include "network/servicerequest.h"
 

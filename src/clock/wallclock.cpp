@@ -1,4 +1,4 @@
-#include "wallclock.h"
+#include "clock/wallclock.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #ifndef SENDTEXT_H
 #define SENDTEXT_H
 
-#include "network/drawrecord.h"
+#include "lottery/drawrecord.h"
 
 #include <QJsonArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "deferredrelease.h"
+#include "gui/deferredrelease.h"
 
 #include <QTimer>
 

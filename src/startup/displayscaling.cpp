@@ -1,4 +1,4 @@
-#include "displayscaling.h"
+#include "startup/displayscaling.h"
 
 #include "platform/primarydisplay.h"
 

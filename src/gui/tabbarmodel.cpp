@@ -1,4 +1,4 @@
-#include "widgets/tabbarmodel.h"
+#include "gui/tabbarmodel.h"
 
 TabItem::TabItem(qreal left, qreal right, qreal middle, qreal height, const QColor& baseColor)
     : m_baseColor(baseColor), m_highlightColor(246, 137, 40), m_fillColor(baseColor)

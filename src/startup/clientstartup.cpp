@@ -1,6 +1,6 @@
-#include "clientstartup.h"
+#include "startup/clientstartup.h"
 
-#include "deployment.h"
+#include "workingfolder/deployment.h"
 
 #include <QApplication>
 #include <QIcon>

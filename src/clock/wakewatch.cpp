@@ -1,6 +1,6 @@
-#include "wakewatch.h"
+#include "clock/wakewatch.h"
 
-#include "wallclock.h"
+#include "clock/wallclock.h"
 
 WakeWatch::WakeWatch(QObject* parent) : QObject(parent), m_lastTickMs(WallClock::nowMs())
 {

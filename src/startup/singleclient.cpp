@@ -1,4 +1,4 @@
-#include "singleclient.h"
+#include "startup/singleclient.h"
 
 #include "platform/currentuser.h"
 #include "platform/foreground.h"

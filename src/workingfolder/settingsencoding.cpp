@@ -1,4 +1,4 @@
-#include "settingsencoding.h"
+#include "workingfolder/settingsencoding.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "deployment.h"
+#include "workingfolder/deployment.h"
 
 #include "globalvariable.h"
 

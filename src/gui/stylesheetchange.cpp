@@ -1,4 +1,4 @@
-#include "widgets/stylesheetchange.h"
+#include "gui/stylesheetchange.h"
 
 #include <QWidget>
 
