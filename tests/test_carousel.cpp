@@ -365,7 +365,8 @@ private:
                                   ReplyJson::envelope(QStringLiteral("0"), twoAdvertisements()));
         showStrip(strip, width);
         const QWidget* view = strip.findChild<QScrollArea*>(QStringLiteral("scrollArea"))->viewport();
-        return QTest::qWaitFor([&] { return scrollBar(strip)->maximum() == 3 * 628 - view->width(); }, 10000) &&
+        return QTest::qWaitFor([&] { return scrollBar(strip)->maximum() == 3 * 628 - view->width(); },
+                               10000) &&
                indicators(strip).size() == 2;
     }
 

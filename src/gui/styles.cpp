@@ -45,30 +45,32 @@ const QString titleStrip = QStringLiteral("QWidget{background-color:rgba(99, 149
                                           "border-top-right-radius:1em;border-top-left-radius:1em;}");
 const QString panel =
     QStringLiteral("QWidget{background:white;border-bottom-right-radius:1em;border-bottom-left-radius:1em;}");
-const QString drawTitle = QStringLiteral("QWidget{background-color:rgba(99, 149, 244, "
-                                         "255);border-top-right-radius:11px;border-top-left-radius:11px;}");
+const QString drawTitle = QStringLiteral("QWidget{background-color:rgba(99, 149, 244, 255);"
+                                         "border-top-right-radius:11px;border-top-left-radius:11px;}");
 const QString drawPanel = QStringLiteral(
     "QWidget{background:rgb(255,255,255);border-bottom-right-radius:1em;border-bottom-left-radius:1em;}");
-const QString historyTitle = QStringLiteral("QWidget{background-color: rgba(99, 149, 244, "
-                                            "255);border-top-right-radius:1em;border-top-left-radius:1em;}");
+const QString historyTitle = QStringLiteral("QWidget{background-color: rgba(99, 149, 244, 255);"
+                                            "border-top-right-radius:1em;border-top-left-radius:1em;}");
 const QString statusBar = QStringLiteral("QFrame{background-color: rgb(237,243,255);border-radius:10px;}");
 const QString lotteryName = QStringLiteral("QPushButton") + lotteryNameState +
                             QStringLiteral("QPushButton:hover") + lotteryNameState +
                             QStringLiteral("QPushButton:pressed") + lotteryNameState + QStringLiteral(";");
 const QString scrollBar = QStringLiteral(
     "QScrollBar:vertical{width:10px;background:rgba(0,0,0,0%);margin:0px,0px,0px,0px;padding-top:0px;"
-    "padding-bottom:0px;}QScrollBar::handle:vertical{width:10px;background:rgba(0,0,0,25%);border-radius:4px;"
-    "min-height:20;}QScrollBar::handle:vertical:hover{width:10px;background:rgb(250,181,171);border-radius:"
-    "4px;"
-    "min-height:20;}QScrollBar::add-line:vertical{height:9px;width:12px;border-image:url(:/images/a/3.png);"
-    "subcontrol-position:bottom;}QScrollBar::sub-line:vertical{height:9px;width:10px;border-image:url(:/"
-    "images/a/"
-    "1.png);subcontrol-position:top;}QScrollBar::add-line:vertical:hover{height:9px;width:10px;border-image:"
-    "url(:/"
-    "images/a/4.png);subcontrol-position:bottom;}QScrollBar::sub-line:vertical:hover{height:9px;width:10px;"
-    "border-image:url(:/images/a/"
-    "2.png);subcontrol-position:top;}QScrollBar::add-page:vertical,QScrollBar::sub-"
-    "page:vertical{background:rgba(0,0,0,10%);border-radius:4px;}");
+    "padding-bottom:0px;}"
+    "QScrollBar::handle:vertical{width:10px;background:rgba(0,0,0,25%);border-radius:4px;min-height:20;}"
+    "QScrollBar::handle:vertical:hover{width:10px;background:rgb(250,181,171);border-radius:4px;"
+    "min-height:20;}"
+    "QScrollBar::add-line:vertical{height:9px;width:12px;border-image:url(:/images/a/3.png);"
+    "subcontrol-position:bottom;}"
+    "QScrollBar::sub-line:vertical{height:9px;width:10px;border-image:url(:/images/a/1.png);"
+    "subcontrol-position:top;}"
+    "QScrollBar::add-line:vertical:hover{height:9px;width:10px;border-image:url(:/images/a/4.png);"
+    "subcontrol-position:bottom;}"
+    "QScrollBar::sub-line:vertical:hover{height:9px;width:10px;border-image:url(:/images/a/2.png);"
+    "subcontrol-position:top;}"
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{"
+    "background:rgba(0,0,0,10%);border-radius:4px;}");
 const QString actionCaption =
     QStringLiteral("color:white;background:rgba(170, 185, 55,0);border-radius:0px;");
 
