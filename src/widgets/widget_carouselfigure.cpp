@@ -34,7 +34,7 @@ Widget_CarouselFigure::Widget_CarouselFigure(QWidget* parent)
     ui->scrollArea->setFrameShape(QFrame::NoFrame);
     // The main window's column is wider than a page: a wider view would show the edges of the
     // neighbouring pages beside the one shown, and keep an animated one playing there. The view
-    // keeps to the left edge, where the pages have always started.
+    // keeps to the left edge, where the pages start.
     ui->scrollArea->setFixedWidth(CarouselMap::pageWidth);
     ui->horizontalLayout->setAlignment(ui->scrollArea, Qt::AlignLeft);
     timer = new QTimer(this);
