@@ -166,10 +166,14 @@ void TestTransferLimits::deadline_data()
     QTest::newRow("picture of one byte") << Kind::Picture << qint64(1) << 30000;
     QTest::newRow("picture declared huge, five minutes")
         << Kind::Picture << std::numeric_limits<qint64>::max() << 300000;
+    QTest::newRow("installer of 32 MiB, 1024 s more")
+        << Kind::Installer << qint64(32 * 1024 * 1024) << 1054000;
+    QTest::newRow("installer at its size limit, half an hour")
+        << Kind::Installer << qint64(256 * 1024 * 1024) << 1800000;
 }
 
 // The real limits: 30 s for the service's answers; for a picture 30 s plus its size at a slow
-// line's pace, never more than five minutes.
+// line's pace, never more than five minutes; for an installer the same, never more than half an hour.
 void TestTransferLimits::deadline()
 {
     QFETCH(Kind, kind);

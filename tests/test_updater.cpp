@@ -68,6 +68,23 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
     return path;
 }
 
+// One download from the scripted service into a fresh folder, its signals recorded.
+struct DownloadFixture
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("download.exe"));
+    QNetworkAccessManager network;
+    InstallerDownload download{&network};
+    QSignalSpy finished{&download, &InstallerDownload::finished};
+    QSignalSpy progress{&download, &InstallerDownload::progress};
+
+    void start(const QString& servicePath, qint64 declaredLength)
+    {
+        download.start(QUrl(QStringLiteral("https://%1:8443%2").arg(kHost, servicePath)), declaredLength,
+                       path);
+    }
+};
+
 } // namespace
 
 // The updater's checks: which item of a feed it takes, whose signature it accepts and how much of a
@@ -92,6 +109,7 @@ private slots:
     void download_keepsExactlyTheDeclaredLength_data();
     void download_keepsExactlyTheDeclaredLength();
     void download_ofABodyWithoutEnd_isAbortedPastTheDeclaredLength();
+    void download_ofATrickle_isAbortedAtTheDeadlineOfItsLength();
 
 private:
     std::unique_ptr<ScriptedService> m_service;
@@ -264,41 +282,48 @@ void TestUpdater::download_keepsExactlyTheDeclaredLength()
     QFETCH(int, httpStatus);
     const QByteArray body(served, 'i');
     m_service->setReply(QStringLiteral("/installer.exe"), body, httpStatus, "application/octet-stream");
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("download.exe"));
-    QNetworkAccessManager network;
-    InstallerDownload download(&network);
-    QSignalSpy finished(&download, &InstallerDownload::finished);
-    QSignalSpy progress(&download, &InstallerDownload::progress);
-    download.start(QUrl(QStringLiteral("https://%1:8443/installer.exe").arg(kHost)), declared, path);
-    QVERIFY(finished.wait(10000));
+    DownloadFixture fixture;
+    fixture.start(QStringLiteral("/installer.exe"), declared);
+    QVERIFY(fixture.finished.wait(10000));
     const bool complete = served == declared && httpStatus == 200;
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.first().first().toBool(), complete);
-    QCOMPARE(QFile::exists(path), complete);
+    QCOMPARE(fixture.finished.count(), 1);
+    QCOMPARE(fixture.finished.first().first().toBool(), complete);
+    QCOMPARE(QFile::exists(fixture.path), complete);
     if (complete) {
-        QFile file(path);
+        QFile file(fixture.path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), body);
-        QCOMPARE(progress.last().at(0).toLongLong(), qint64(declared));
+        QCOMPARE(fixture.progress.last().at(0).toLongLong(), qint64(declared));
     }
 }
 
 void TestUpdater::download_ofABodyWithoutEnd_isAbortedPastTheDeclaredLength()
 {
     m_service->setEndlessReply(QStringLiteral("/endless.exe"));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("download.exe"));
-    QNetworkAccessManager network;
-    InstallerDownload download(&network);
-    QSignalSpy finished(&download, &InstallerDownload::finished);
-    QSignalSpy progress(&download, &InstallerDownload::progress);
-    download.start(QUrl(QStringLiteral("https://%1:8443/endless.exe").arg(kHost)), 200000, path);
-    QVERIFY(finished.wait(10000));
-    QCOMPARE(finished.first().first().toBool(), false);
-    QVERIFY(!QFile::exists(path));
-    for (const QList<QVariant>& step : progress)
+    DownloadFixture fixture;
+    fixture.start(QStringLiteral("/endless.exe"), 200000);
+    QVERIFY(fixture.finished.wait(10000));
+    QCOMPARE(fixture.finished.first().first().toBool(), false);
+    QVERIFY(!QFile::exists(fixture.path));
+    for (const QList<QVariant>& step : fixture.progress)
         QVERIFY(step.first().toLongLong() <= 200000);
+}
+
+// A byte every quarter of a second never trips the stall limit of one second, and the 64 bytes
+// would take 16 s: the short deadline of about three seconds for their length cuts them off.
+void TestUpdater::download_ofATrickle_isAbortedAtTheDeadlineOfItsLength()
+{
+    const TestSupport::ShortTransferLimits limits;
+    const QByteArray body(64, 'i');
+    m_service->setTrickledReply(QStringLiteral("/trickled.exe"), body, 250);
+    DownloadFixture fixture;
+    fixture.start(QStringLiteral("/trickled.exe"), body.size());
+    QVERIFY(fixture.finished.wait(10000));
+    QCOMPARE(fixture.finished.count(), 1);
+    QCOMPARE(fixture.finished.first().first().toBool(), false);
+    QVERIFY(!QFile::exists(fixture.path));
+    QVERIFY(!fixture.progress.isEmpty());
+    QVERIFY(fixture.progress.last().first().toLongLong() < body.size());
 }
 
 QTEST_GUILESS_MAIN(TestUpdater)

@@ -1,5 +1,7 @@
 #include "appcast.h"
 
+#include "network/transferlimits.h"
+
 #include <QXmlStreamReader>
 
 namespace Appcast {
@@ -36,7 +38,8 @@ bool isUsable(const Item& item)
 {
     return isVersion(item.version) && !item.os.isEmpty() && item.url.isValid() &&
            item.url.scheme() == QLatin1String("https") && !item.url.host().isEmpty() &&
-           item.url.userInfo().isEmpty() && item.length > 0 && item.length <= maxInstallerBytes &&
+           item.url.userInfo().isEmpty() && item.length > 0 &&
+           item.length <= TransferLimits::limitsOf(TransferLimits::Kind::Installer).maxBodyBytes &&
            item.signature.size() == signatureBytes;
 }
 

@@ -13,9 +13,6 @@
 //                sparkle:os="windows-x64" sparkle:edSignature="(base64)"/></item>
 namespace Appcast {
 
-// Installers larger than this are never downloaded, whatever the feed declares.
-constexpr qint64 maxInstallerBytes = 256 * 1024 * 1024;
-
 struct Item
 {
     QString version;
@@ -26,8 +23,9 @@ struct Item
 };
 
 // The usable items of feed. An item is usable when it has a version that reads as a number, an
-// https enclosure, a length from 1 byte to maxInstallerBytes and a signature of 64 bytes; other
-// items are left out. Returns false when feed is not an RSS document.
+// https enclosure, a length from 1 byte to the size limit of an installer download and a signature
+// of 64 bytes; other items are left out, so that no larger installer is ever downloaded. Returns
+// false when feed is not an RSS document.
 bool parse(const QByteArray& feed, QVector<Item>* items);
 
 // Compares two versions as decimal numbers, as the version check of the client does: "1.10" is

@@ -22,8 +22,9 @@ void InstallerDownload::start(const QUrl& url, qint64 declaredLength, const QStr
         return;
     }
     QNetworkRequest request(url);
-    TransferLimits::limitRequest(request, TransferLimits::Kind::Json);
+    TransferLimits::limitRequest(request, TransferLimits::Kind::Installer);
     m_reply = m_network->get(request);
+    TransferLimits::limitDuration(m_reply, TransferLimits::Kind::Installer, declaredLength);
     m_reply->setReadBufferSize(64 * 1024);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);

@@ -11,7 +11,8 @@ class QNetworkReply;
 
 // Downloads an installer into a file, never more than the length the feed declared: a reply that
 // declares or sends more is aborted, and one that ends short fails. A transfer in which no data
-// moves for the client's time limit is aborted too. A failed download leaves no file behind.
+// moves for a while, or that is still running past the deadline of that length, is aborted too. A
+// failed download leaves no file behind.
 class InstallerDownload : public QObject
 {
     Q_OBJECT

@@ -14,20 +14,40 @@ namespace {
 Limits jsonLimits{15000, 1024 * 1024, 30000, 0, 30000};
 // A slow line of about 256 kbit/s still brings the largest picture allowed within the longest deadline.
 Limits pictureLimits{30000, 8 * 1024 * 1024, 30000, 32 * 1024, 5 * 60 * 1000};
+// The same slow line brings an installer of up to about 55 MiB within the longest deadline; the
+// largest one the feed may declare needs about 1.2 Mbit/s. Half an hour is as long as a user can be
+// asked to watch a download, and a trickle past it is cut rather than kept open for hours.
+Limits installerLimits{15000, 256 * 1024 * 1024, 30000, 32 * 1024, 30 * 60 * 1000};
 
 Limits& limitsFor(Kind kind)
 {
-    return kind == Kind::Json ? jsonLimits : pictureLimits;
+    switch (kind) {
+    case Kind::Json:
+        return jsonLimits;
+    case Kind::Picture:
+        return pictureLimits;
+    case Kind::Installer:
+        break;
+    }
+    return installerLimits;
 }
 
-// Aborts reply once deadline has passed since it was sent; a declared length moves the deadline to
-// what a body of that length may take.
-void limitDuration(QNetworkReply* reply, Kind kind)
+// Aborts reply once ms have passed, unless it has finished by then.
+QTimer* startDeadline(QNetworkReply* reply, int ms)
 {
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    deadline->start(deadlineMs(kind, limitsOf(kind).maxBodyBytes));
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(ms);
+    return deadline;
+}
+
+// Aborts reply once deadline has passed since it was sent; a declared length moves the deadline to
+// what a body of that length may take.
+void limitDurationByDeclaredLength(QNetworkReply* reply, Kind kind)
+{
+    QTimer* deadline = startDeadline(reply, deadlineMs(kind, limitsOf(kind).maxBodyBytes));
     QElapsedTimer sent;
     sent.start();
     QObject::connect(reply, &QNetworkReply::metaDataChanged, deadline, [reply, deadline, kind, sent] {
@@ -37,7 +57,6 @@ void limitDuration(QNetworkReply* reply, Kind kind)
         const qint64 left = deadlineMs(kind, declared.toLongLong()) - sent.elapsed();
         deadline->start(int(std::max<qint64>(0, left)));
     });
-    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
 }
 
 } // namespace
@@ -89,7 +108,12 @@ void limitReply(QNetworkReply* reply, Kind kind)
         if (reply->bytesAvailable() > maxBytes)
             reply->abort();
     });
-    limitDuration(reply, kind);
+    limitDurationByDeclaredLength(reply, kind);
+}
+
+void limitDuration(QNetworkReply* reply, Kind kind, qint64 bodyBytes)
+{
+    startDeadline(reply, deadlineMs(kind, bodyBytes));
 }
 
 } // namespace TransferLimits

@@ -9,14 +9,15 @@ class QNetworkRequest;
 // How long a transfer may stall or last and how large a body may grow. The service's answers and
 // the advertisement pictures come over plain HTTP, where anyone on the path can answer in the
 // service's place: with a body that never ends, one that comes a byte every few seconds, or by never
-// answering at all. A transfer that runs past any limit is aborted and its reply finishes as a
-// failure, like a refused connection.
+// answering at all; the installer comes from wherever the update feed points. A transfer that runs
+// past any limit is aborted and its reply finishes as a failure, like a refused connection.
 namespace TransferLimits {
 
 enum class Kind
 {
-    Json,    // the service's JSON replies, the draw history among them
-    Picture, // an advertisement picture
+    Json,      // the service's JSON replies, the draw history among them
+    Picture,   // an advertisement picture
+    Installer, // the updater's download of an installer, whose length the feed declares beforehand
 };
 
 struct Limits
@@ -34,7 +35,8 @@ struct Limits
 };
 
 // JSON: 15 s without data, 1 MiB, 30 s in all; pictures: 30 s without data, 8 MiB, 30 s plus their
-// size at 32 KiB/s, at most 5 minutes in all.
+// size at 32 KiB/s, at most 5 minutes in all; installers: 15 s without data, 256 MiB, 30 s plus their
+// size at 32 KiB/s, at most 30 minutes in all.
 Limits limitsOf(Kind kind);
 
 // Tests set short limits rather than wait out the real ones.
@@ -53,6 +55,11 @@ void limitRequest(QNetworkRequest& request, Kind kind);
 // limit until the reply declares its length. It never holds more than twice the limit. The reply's
 // handler reads the body only once it has finished.
 void limitReply(QNetworkReply* reply, Kind kind);
+
+// Aborts reply once the time a body of bodyBytes of kind may take has passed, counted from now: the
+// deadline of a transfer whose length is known before it is sent, whose handler holds the body to
+// that length and reads it as it comes.
+void limitDuration(QNetworkReply* reply, Kind kind, qint64 bodyBytes);
 
 } // namespace TransferLimits
 

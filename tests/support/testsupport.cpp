@@ -103,18 +103,22 @@ bool ReadOnlyFile::holds() const
 
 ShortTransferLimits::ShortTransferLimits()
     : m_json(TransferLimits::limitsOf(TransferLimits::Kind::Json)),
-      m_picture(TransferLimits::limitsOf(TransferLimits::Kind::Picture))
+      m_picture(TransferLimits::limitsOf(TransferLimits::Kind::Picture)),
+      m_installer(TransferLimits::limitsOf(TransferLimits::Kind::Installer))
 {
     TransferLimits::setLimits(TransferLimits::Kind::Json,
                               {stallTimeoutMs, jsonBytes, deadlineMs, 0, deadlineMs});
     TransferLimits::setLimits(TransferLimits::Kind::Picture, {stallTimeoutMs, pictureBytes, deadlineMs,
-                                                              pictureBytesPerSecond, longestDeadlineMs});
+                                                              slowBytesPerSecond, longestDeadlineMs});
+    TransferLimits::setLimits(TransferLimits::Kind::Installer, {stallTimeoutMs, installerBytes, deadlineMs,
+                                                                slowBytesPerSecond, longestDeadlineMs});
 }
 
 ShortTransferLimits::~ShortTransferLimits()
 {
     TransferLimits::setLimits(TransferLimits::Kind::Json, m_json);
     TransferLimits::setLimits(TransferLimits::Kind::Picture, m_picture);
+    TransferLimits::setLimits(TransferLimits::Kind::Installer, m_installer);
 }
 
 MovableClock::MovableClock()

@@ -61,8 +61,9 @@ private:
 };
 
 // Short transfer limits while it lives, so that a test neither waits out nor fills the real ones:
-// a transfer may stall for one second and last three (a picture one more for 256 KiB, at most
-// five), a JSON body may hold 64 KiB and a picture 256 KiB. The real limits come back afterwards.
+// a transfer may stall for one second and last three (a picture or an installer one more for
+// 256 KiB, at most five), a JSON body may hold 64 KiB, a picture 256 KiB and an installer 1 MiB.
+// The real limits come back afterwards.
 class ShortTransferLimits
 {
 public:
@@ -70,7 +71,8 @@ public:
     static constexpr int deadlineMs = 3000;
     static constexpr qint64 jsonBytes = 64 * 1024;
     static constexpr qint64 pictureBytes = 256 * 1024;
-    static constexpr qint64 pictureBytesPerSecond = 256 * 1024;
+    static constexpr qint64 installerBytes = 1024 * 1024;
+    static constexpr qint64 slowBytesPerSecond = 256 * 1024;
     static constexpr int longestDeadlineMs = 5000;
 
     ShortTransferLimits();
@@ -81,6 +83,7 @@ public:
 private:
     TransferLimits::Limits m_json;
     TransferLimits::Limits m_picture;
+    TransferLimits::Limits m_installer;
 };
 
 // A system clock that the test moves while it lives (WallClock); the system's clock comes back
