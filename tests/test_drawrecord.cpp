@@ -2,47 +2,66 @@
 
 #include <QtTest>
 
-// The one reading of a draw's text "period_numbers" that every display and the hub share.
+// The readings of a draw's text "period_numbers": the strict one of the hub and the displays, and the
+// lenient one of the history rows.
 class TestDrawRecord : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void parse_takesExactlyOneSeparator_data();
-    void parse_takesExactlyOneSeparator();
+    void readings_data();
+    void readings();
     void skipsDraws_data();
     void skipsDraws();
 };
 
-void TestDrawRecord::parse_takesExactlyOneSeparator_data()
+void TestDrawRecord::readings_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("wellFormed");
+    QTest::addColumn<bool>("readLeniently");
     QTest::addColumn<QString>("period");
     QTest::addColumn<QString>("numbers");
-    QTest::newRow("period and five numbers") << "20190101023_12345" << true << "20190101023"
+    QTest::newRow("period and five numbers") << "20190101023_12345" << true << true << "20190101023"
                                              << "12345";
-    QTest::newRow("empty numbers") << "20190101023_" << true << "20190101023" << QString();
-    QTest::newRow("empty period") << "_12345" << true << QString() << "12345";
-    QTest::newRow("no separator") << "20190101023" << false << QString() << QString();
-    QTest::newRow("empty text") << QString() << false << QString() << QString();
-    QTest::newRow("two separators") << "a_b_c" << false << QString() << QString();
+    QTest::newRow("empty numbers") << "20190101023_" << true << true << "20190101023" << QString();
+    QTest::newRow("empty period") << "_12345" << true << true << QString() << "12345";
+    QTest::newRow("no separator") << "20190101023" << false << false << QString() << QString();
+    QTest::newRow("empty text") << QString() << false << false << QString() << QString();
+    QTest::newRow("two separators") << "a_b_c" << false << true << "a"
+                                    << "b";
+    QTest::newRow("parts after the numbers") << "20190101023_12345_9" << false << true << "20190101023"
+                                             << "12345";
+    QTest::newRow("second separator among the numbers")
+        << "20261216120_12_345" << false << true << "20261216120"
+        << "12";
+    QTest::newRow("second separator right after the first")
+        << "20190101023__12345" << false << true << "20190101023" << QString();
 }
 
-void TestDrawRecord::parse_takesExactlyOneSeparator()
+// The strict reading takes a text with exactly one "_"; the lenient one any text with a "_", up to a
+// second one. Where both read a record, it is the same.
+void TestDrawRecord::readings()
 {
     QFETCH(QString, text);
     QFETCH(bool, wellFormed);
+    QFETCH(bool, readLeniently);
     QFETCH(QString, period);
     QFETCH(QString, numbers);
 
     const std::optional<DrawRecord> record = DrawRecord::parse(text);
-
     QCOMPARE(record.has_value(), wellFormed);
     if (record) {
         QCOMPARE(record->period, period);
         QCOMPARE(record->numbers, numbers);
         QCOMPARE(record->text(), text);
+    }
+
+    const std::optional<DrawRecord> lenient = DrawRecord::readLeniently(text);
+    QCOMPARE(lenient.has_value(), readLeniently);
+    if (lenient) {
+        QCOMPARE(lenient->period, period);
+        QCOMPARE(lenient->numbers, numbers);
     }
 }
 

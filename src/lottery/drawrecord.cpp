@@ -37,10 +37,18 @@ QString DrawRecord::text() const
 
 std::optional<DrawRecord> DrawRecord::parse(const QString& text)
 {
-    const int at = text.indexOf(separator);
-    if (at < 0 || text.indexOf(separator, at + 1) >= 0)
+    if (text.count(separator) != 1)
         return std::nullopt;
-    return DrawRecord{text.left(at), text.mid(at + 1)};
+    return readLeniently(text);
+}
+
+std::optional<DrawRecord> DrawRecord::readLeniently(const QString& text)
+{
+    const int at = text.indexOf(separator);
+    if (at < 0)
+        return std::nullopt;
+    const int end = text.indexOf(separator, at + 1);
+    return DrawRecord{text.left(at), text.mid(at + 1, end < 0 ? -1 : end - at - 1)};
 }
 
 bool DrawRecord::skipsDraws(const QString& period, const QString& previous)

@@ -22,8 +22,13 @@ struct DrawRecord
 
     // Reads "period_numbers". A text that does not hold exactly one "_" is malformed and gives no
     // record; the hub's test for a new draw and the displays follow this rule, but for the history
-    // rows, which show any record with a "_".
+    // rows, which read leniently.
     static std::optional<DrawRecord> parse(const QString& text);
+
+    // Reads any text with a "_" as a record: the period before the first "_", the numbers up to
+    // the next "_" or the end. What follows a second "_" is not part of the record. A text without
+    // "_" gives none. The history rows show every record this way.
+    static std::optional<DrawRecord> readLeniently(const QString& text);
 
     // Whether draws lie between previous and period: period comes later than the draw right after
     // previous, which is the next number of the same day or the first of the next day (the day's

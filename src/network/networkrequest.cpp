@@ -22,12 +22,6 @@
 
 namespace {
 
-const char* const historySequence = "historySequence";
-// The number of records the request asked for: the most its reply may contribute.
-const char* const historyPageSize = "historyPageSize";
-// Set on the history requests that are sent again when they fail (not on the polls).
-const char* const historyRetried = "historyRetried";
-
 RequestRetry* newRetry(const char* name, QObject* parent)
 {
     auto* retry = new RequestRetry(parent);
@@ -71,30 +65,26 @@ NetWorkRequest::NetWorkRequest(QObject* parent)
     m_nextDrawRetry = newRetry("nextDrawRetry", this);
     m_outage = new ServiceOutage(this);
     m_outage->setObjectName(QStringLiteral("serviceOutage"));
-    connect(m_historyRetry, &RequestRetry::retryDue, this,
-            [this] { requestData(m_historyPageSize, m_historyTable); });
+    connect(m_historyRetry, &RequestRetry::retryDue, this, [this] { postHistory(m_historyToRetry); });
     connect(m_catalogueRetry, &RequestRetry::retryDue, this, &NetWorkRequest::requestPlansAll);
     connect(m_nextDrawRetry, &RequestRetry::retryDue, this, [this] { requestTimeSecond(m_nextDrawLottery); });
 }
 
-QNetworkReply* NetWorkRequest::postHistory(int pageSize, const QString& tableName)
+void NetWorkRequest::postHistory(HistoryRequest request)
 {
     const QUrl url = ServiceRequest::addressUrl(
         ServiceAddress::history(),
         QStringLiteral("/VQLot/lot/type/pagelist?PageNum=1&PageSize=%1&table_name=%2"),
-        {QString::number(pageSize), tableName});
+        {QString::number(request.pageSize), request.table});
     Deployment::trustNotedCaCertificates();
-    QNetworkReply* reply = ServiceRequest::post(m_historyManager, m_request, url);
-    reply->setProperty(historySequence, ++m_historySent);
-    reply->setProperty(historyPageSize, pageSize);
-    return reply;
+    request.sequence = ++m_historySent;
+    m_historyRequests.insert(ServiceRequest::post(m_historyManager, m_request, url), request);
 }
 
 void NetWorkRequest::requestData(int pageSize, const QString& tableName)
 {
-    m_historyPageSize = pageSize;
-    m_historyTable = tableName;
-    postHistory(pageSize, tableName)->setProperty(historyRetried, true);
+    m_historyToRetry = {pageSize, tableName, false};
+    postHistory(m_historyToRetry);
 }
 
 void NetWorkRequest::requestPlansAll()
@@ -175,35 +165,34 @@ QJsonArray NetWorkRequest::boundedCatalogue(const QJsonArray& plans)
 void NetWorkRequest::replyFinished(QNetworkReply* r)
 {
     const QString text = ServiceReply::readText(r);
-    const bool poll = !r->property(historyRetried).toBool();
+    const HistoryRequest request = m_historyRequests.take(r);
     // Every finished poll frees the next, also one dropped below.
-    if (poll)
+    if (request.poll)
         m_pollUnderWay = false;
     const std::optional<QJsonObject> reply = RequestRetry::answerOf(text);
     noteReply(reply.has_value());
     // A history request and a poll may overlap: one answered after a later one would put an older
     // draw back in front.
-    const quint64 sequence = r->property(historySequence).toULongLong();
-    if (sequence < m_historyRead) {
+    if (request.sequence < m_historyRead) {
         return;
     }
     if (!reply) {
-        if (!poll) {
+        if (!request.poll) {
             m_historyRetry->failed();
         }
         return;
     }
     // The history asked for again after missed draws is the draw, whatever it holds; polls go on
     // once it has been answered.
-    const bool caughtUp = !poll && std::exchange(m_catchingUp, false);
-    if (!poll) {
+    const bool caughtUp = !request.poll && std::exchange(m_catchingUp, false);
+    if (!request.poll) {
         m_historyRetry->succeeded();
     }
-    if (!readRecords(*reply, r->property(historyPageSize).toInt())) {
+    if (!readRecords(*reply, request.pageSize)) {
         return;
     }
-    m_historyRead = sequence;
-    const bool newDraw = poll && !m_previousList.isEmpty();
+    m_historyRead = request.sequence;
+    const bool newDraw = request.poll && !m_previousList.isEmpty();
     if (newDraw) {
         // The newest record is a new draw when its numbers differ from those of the newest record
         // handed on before. Malformed records tell nothing, so they never count as a new draw.
@@ -267,5 +256,5 @@ void NetWorkRequest::newPeriod()
         return;
     }
     m_pollUnderWay = true;
-    postHistory(1, GlobalVariable::lotteryName);
+    postHistory({1, GlobalVariable::lotteryName, true});
 }

@@ -1,6 +1,7 @@
 #ifndef NETWORKREQUEST_H
 #define NETWORKREQUEST_H
 
+#include <QHash>
 #include <QJsonArray>
 #include <QNetworkRequest>
 #include <QObject>
@@ -68,9 +69,22 @@ signals:
     void getTimeSecond(quint32 u_second);
 
 private:
+    // What a history request asked for, kept with its reply until the reply is handled.
+    struct HistoryRequest
+    {
+        // The most records the reply may contribute.
+        int pageSize = 0;
+        QString table;
+        // A one-record poll, which is not asked again when it gets no answer: the next tick polls.
+        bool poll = false;
+        // Requests are numbered as they are sent; a reply to a request older than one whose records
+        // were already read is stale and dropped.
+        quint64 sequence = 0;
+    };
+
     // Reads the records of a history reply's object into the latest list; false when it held none.
     bool readRecords(const QJsonObject& reply, int maxRecords);
-    QNetworkReply* postHistory(int pageSize, const QString& tableName);
+    void postHistory(HistoryRequest request);
     // The service answered (answer) or not.
     void noteReply(bool answer);
 
@@ -87,13 +101,14 @@ private:
     bool m_catchingUp = false;
     // A draw is being handed on.
     bool m_handingOnDraw = false;
-    // History requests are numbered as they are sent; a reply to a request older than one whose
-    // records were already read is stale and dropped.
+    // The sequence of the last history request sent, and of the last one whose records were read.
     quint64 m_historySent = 0;
     quint64 m_historyRead = 0;
-    // What a retry asks for again.
-    int m_historyPageSize = 0;
-    QString m_historyTable;
+    // The history requests under way, by their replies.
+    QHash<QNetworkReply*, HistoryRequest> m_historyRequests;
+    // What the retries ask for again: the last history request (not a poll) and the lottery of the
+    // last next-draw request sent.
+    HistoryRequest m_historyToRetry;
     QString m_nextDrawLottery;
     RequestRetry* m_historyRetry;
     RequestRetry* m_catalogueRetry;

@@ -6,7 +6,7 @@
 #include "widgets/historyrowframe.h"
 #include "widgets/historytextlabel.h"
 
-#include <QStringList>
+#include <optional>
 
 widget_history_OpenCode::widget_history_OpenCode(const QString& text, quint8 index, QWidget* parent)
     : QWidget(parent), ui(new Ui::widget_history_OpenCode), m_index(index)
@@ -19,11 +19,10 @@ widget_history_OpenCode::~widget_history_OpenCode() = default;
 
 void widget_history_OpenCode::setRecord(const QString& text)
 {
-    // The row reads a record more leniently than the hub, which takes only exactly one "_" as a
-    // draw: it shows the period and the numbers of any text with a "_", and ignores what follows a
-    // second one.
-    const QStringList parts = text.split(QLatin1Char('_'));
-    if (parts.size() < 2) {
+    // The row shows the period and the numbers of any text with a "_", also one the hub would not
+    // take as a draw.
+    const std::optional<DrawRecord> record = DrawRecord::readLeniently(text);
+    if (!record) {
         // A record without "_" leaves the row in the form's design look.
         m_period.clear();
         m_numbers.clear();
@@ -33,8 +32,8 @@ void widget_history_OpenCode::setRecord(const QString& text)
         ui->frame->update();
         return;
     }
-    m_period = parts.at(0).right(3);
-    m_numbers = parts.at(1).left(DrawRecord::mostNumbersShown);
+    m_period = record->period.right(3);
+    m_numbers = record->numbers.left(DrawRecord::mostNumbersShown);
     // Alternating tints, the newest row taking the lighter one.
     ui->frame->setTint(m_index % 2 ? QStringLiteral("odd") : QStringLiteral("even"));
     ui->label->setTextUnpainted(m_period);
