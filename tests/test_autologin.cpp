@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "quenfoldversion.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
 #include "widgets/loginwidget.h"
@@ -66,7 +67,8 @@ void TestAutoLogin::initTestCase()
     m_service = std::make_unique<ScriptedService>(kHost);
     QVERIFY(m_service->isListening());
     m_service->setReply(kLoginPath, R"({"status":"0","data":{"uid":"5"}})");
-    m_service->setReply(QStringLiteral("/vq/app/os/version"), R"({"status":"0","data":"1.09"})");
+    m_service->setReply(QStringLiteral("/vq/app/os/version"),
+                        R"({"status":"0","data":")" QUENFOLD_VERSION R"("})");
 }
 
 void TestAutoLogin::init()

@@ -1,5 +1,6 @@
 #include "globalvariable.h"
 #include "mainwindow.h"
+#include "quenfoldversion.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
 #include "widgets/loginwidget.h"
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,13 @@ namespace {
 const QString kHost = QStringLiteral("127.0.0.2");
 const QString kLoginPath = QStringLiteral("/vq/app/user/login");
 const QString kVersionPath = QStringLiteral("/vq/app/os/version");
+const QString kClientVersion = QStringLiteral(QUENFOLD_VERSION);
+
+// The version endpoint's answer that names version as the newest.
+QByteArray newestVersionReply(const QString& version)
+{
+    return R"({"status":"0","data":")" + version.toUtf8() + R"("})";
+}
 
 QStringList g_log;
 
@@ -80,7 +89,7 @@ void TestLoginWidget::init()
     m_boxes = std::make_unique<TestSupport::MessageBoxRecorder>();
     m_service->clearRequests();
     m_service->setReply(kLoginPath, R"({"status":"1","msg":"密码错误"})");
-    m_service->setReply(kVersionPath, R"({"status":"0","data":"1.09"})");
+    m_service->setReply(kVersionPath, newestVersionReply(kClientVersion));
 }
 
 void TestLoginWidget::cleanup()
@@ -237,13 +246,17 @@ void TestLoginWidget::versionCheck_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("mainWindowShown");
     QTest::addColumn<bool>("updateAsked");
-    QTest::newRow("same version") << QByteArray(R"({"status":"0","data":"1.09"})") << true << false;
+    QTest::newRow("same version") << newestVersionReply(kClientVersion) << true << false;
     QTest::newRow("same version, trailing zero")
-        << QByteArray(R"({"status":"0","data":"1.090"})") << true << false;
+        << newestVersionReply(kClientVersion + QLatin1Char('0')) << true << false;
     QTest::newRow("version as a json number") << QByteArray(R"({"status":"0","data":2})") << true << false;
     QTest::newRow("not a number") << QByteArray(R"({"status":"0","data":"new"})") << true << false;
-    QTest::newRow("newer 1.1") << QByteArray(R"({"status":"0","data":"1.1"})") << false << true;
-    QTest::newRow("newer 2") << QByteArray(R"({"status":"0","data":"2"})") << false << true;
+    // The next tenth has fewer decimals (1.1 after 1.09): the versions compare as numbers.
+    const double client = kClientVersion.toDouble();
+    QTest::newRow("newer, the next tenth")
+        << newestVersionReply(QString::number(std::floor(client * 10 + 1) / 10)) << false << true;
+    QTest::newRow("newer, the next whole number")
+        << newestVersionReply(QString::number(std::floor(client) + 1)) << false << true;
 }
 
 void TestLoginWidget::versionCheck()
@@ -313,7 +326,7 @@ void TestLoginWidget::failedVersionCheck_secondLoginRepeatsTheExchange()
                               {json.stallTimeoutMs, json.maxBodyBytes, 5000, 0, 5000});
     const auto restoreLimits =
         qScopeGuard([json] { TransferLimits::setLimits(TransferLimits::Kind::Json, json); });
-    const QByteArray current = R"({"status":"0","data":"1.09"})";
+    const QByteArray current = newestVersionReply(kClientVersion);
     m_service->setReply(kLoginPath, R"({"status":"0","data":{"uid":"42"}})");
     if (failure == QLatin1String("refused"))
         m_service->setReply(kVersionPath, R"({"status":"1","msg":"维护中"})");
@@ -384,7 +397,7 @@ void TestLoginWidget::secondLoginReply_changesNothing()
     m_service->setHandler(kVersionPath, [gates, waitFor, checkFails](const RecordedRequest&) {
         waitFor([&] { return gates->versionLetGo.loadAcquire() != 0; });
         return checkFails ? QByteArray(R"({"status":"1","msg":"维护中"})")
-                          : QByteArray(R"({"status":"0","data":"1.09"})");
+                          : newestVersionReply(kClientVersion);
     });
     g_log.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("quenfold.login.debug=true"));
@@ -441,7 +454,7 @@ void TestLoginWidget::mainWindowStaysHiddenUntilTheVersionAnswers()
         QDeadlineTimer deadline(10000);
         while (!answer.loadAcquire() && !deadline.hasExpired())
             QThread::msleep(5);
-        return QByteArray(R"({"status":"0","data":"1.09"})");
+        return newestVersionReply(kClientVersion);
     });
 
     LoginWidget login;

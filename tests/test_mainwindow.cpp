@@ -3,6 +3,7 @@
 #include "mouseinput.h"
 #include "network/networkrequest.h"
 #include "network/requestretry.h"
+#include "quenfoldversion.h"
 #include "replyjson.h"
 #include "scriptedservice.h"
 #include "testsupport.h"
@@ -104,7 +105,7 @@ void TestMainWindow::init()
 {
     m_workDir = std::make_unique<TestSupport::WorkingDirectory>();
     m_window = std::make_unique<MainWindow>();
-    m_window->setVersionText(QStringLiteral("1.09"));
+    m_window->setVersionText(QStringLiteral(QUENFOLD_VERSION));
 }
 
 void TestMainWindow::cleanup()
@@ -122,7 +123,8 @@ void TestMainWindow::beforeAnyReply_showsItsFirstState()
              QStringLiteral("........"));
     QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("label_timeSecond"))->text(),
              QStringLiteral("0:0:0"));
-    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("label_version"))->text(), QStringLiteral("1.09"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("label_version"))->text(),
+             QStringLiteral(QUENFOLD_VERSION));
     QVERIFY(m_window->windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(m_window->size(), QSize(1280, 748));
 }

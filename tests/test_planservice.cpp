@@ -1,5 +1,6 @@
 #include "httpexchange.h"
 #include "planservicetest.h"
+#include "quenfoldversion.h"
 #include "workingfolder/deployment.h"
 
 #include <QBuffer>
@@ -71,7 +72,7 @@ private slots:
             << post << service + QStringLiteral("/vq/app/user/resetPwd?username=seeded&appId=10&pwd=x&qq=")
             << 200 << QByteArray(R"({"status":"1","msg":"该账号没有登记QQ号码，无法重置密码"})");
         QTest::newRow("version") << post << service + QStringLiteral("/vq/app/os/version?os=1&appId=10")
-                                 << 200 << QByteArray(R"({"status":"0","data":"1.09"})");
+                                 << 200 << QByteArray(R"({"status":"0","data":")" QUENFOLD_VERSION R"("})");
         QTest::newRow("catalogue of another application")
             << post << service + QStringLiteral("/vq/app/plan_info/all?appId=11") << 200
             << QByteArray(R"({"status":1,"msg":"应用编号无效"})");

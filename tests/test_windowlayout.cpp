@@ -6,6 +6,7 @@
 #include "groupsending.h"
 #include "gui/messagebox.h"
 #include "mainwindow.h"
+#include "quenfoldversion.h"
 #include "scriptedservice.h"
 #include "startup/displayscaling.h"
 #include "testsupport.h"
@@ -199,7 +200,7 @@ void TestWindowLayout::isScaledAndShowsWholeTexts_data()
     }) << DisplayScaling::designSize << true;
     QTest::newRow("main window") << WindowFactory([] {
         auto* window = new MainWindow;
-        window->setVersionText(QStringLiteral("1.09"));
+        window->setVersionText(QStringLiteral(QUENFOLD_VERSION));
         return window;
     }) << DisplayScaling::designSize
                                  << true;

@@ -3,6 +3,7 @@
 #include "globalvariable.h"
 #include "platform/externalprograms.h"
 #include "platform/updateplatform.h"
+#include "quenfoldversion.h"
 #include "startup/clientstartup.h"
 #include "updater.h"
 #include "updatesignature.h"

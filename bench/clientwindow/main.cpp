@@ -1,4 +1,4 @@
-// The client's side of the whole-process benchmarks: starts exactly as the client does, then
+// The client's side of the whole-process benchmarks: runs the client's own start-up (runClient) and
 // reports the moments the benchmarks time from outside on standard output.
 //
 //   clientwindow               writes "shown" once the login window is on screen
@@ -10,16 +10,13 @@
 // Either way it then runs until it is ended, so that the parent can read its peak memory.
 #include "exposurereport.h"
 #include "mainwindow.h"
-#include "startup/clientstartup.h"
-#include "startup/displayscaling.h"
-#include "startup/singleclient.h"
+#include "startup/runclient.h"
 #include "widgets/imagelabel.h"
 #include "widgets/loginwidget.h"
 #include "widgets/pushbuttonplanid.h"
 #include "widgets/widget_history_opencode.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,40 +64,37 @@ bool logIn(LoginWidget* login, const QString& accountFile)
     return true;
 }
 
+// Logs in with the account of accountFile, then writes "loaded" once the main window is fully
+// loaded.
+void reportLoaded(LoginWidget* login, const QString& accountFile)
+{
+    // Looks every 10 ms: the figure is a load time of several hundred milliseconds.
+    auto* poll = new QTimer(login);
+    QObject::connect(poll, &QTimer::timeout, login, [login, poll] {
+        if (!isFullyLoaded(login->mainWindow()))
+            return;
+        poll->stop();
+        ExposureReport::writeLine("loaded");
+    });
+    QTimer::singleShot(0, login, [login, poll, accountFile] {
+        if (!logIn(login, accountFile)) {
+            ExposureReport::writeLine("no account");
+            return;
+        }
+        poll->start(10);
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    DisplayScaling::prepare();
-    QApplication a(argc, argv);
-    DisplayScaling::keepToThisProcess();
-    const SingleClient singleClient(QDir::currentPath());
-    if (!singleClient.isFirst())
-        return 0;
-    ClientStartup startup;
-
-    LoginWidget w;
-    w.show();
-    ExposureReport::Watcher shown(&w, "shown");
-
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() < 2)
-        return a.exec();
-
-    // Looks every 10 ms: the figure is a load time of several hundred milliseconds.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!isFullyLoaded(w.mainWindow()))
-            return;
-        poll.stop();
-        ExposureReport::writeLine("loaded");
+    // The reports' watcher and timer are children of the login window, which lasts as long as the run.
+    return runClient(argc, argv, [](LoginWidget& login) {
+        auto* shown = new ExposureReport::Watcher(&login, "shown");
+        shown->setParent(&login);
+        const QStringList arguments = QApplication::arguments();
+        if (arguments.size() >= 2)
+            reportLoaded(&login, arguments.at(1));
     });
-    QTimer::singleShot(0, [&] {
-        if (!logIn(&w, arguments.at(1))) {
-            ExposureReport::writeLine("no account");
-            return;
-        }
-        poll.start(10);
-    });
-    return a.exec();
 }

@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "network/servicerequest.h"
 #include "platform/externalprograms.h"
+#include "quenfoldversion.h"
 #include "startup/displayscaling.h"
 #include "startup/logging.h"
 #include "workingfolder/rememberedcredentials.h"
@@ -30,6 +31,8 @@ const QString kLoginFailedText = QStringLiteral("网络异常错误，请稍后�
 const char* const kPressProperty = "loginPress";
 // The automatic login waits this many seconds after the window is built.
 const int kAutoLoginSeconds = 3;
+// This client's version as a number, as the service's newest version is compared with it.
+const double kClientVersion = QStringLiteral(QUENFOLD_VERSION).toDouble();
 
 // The service's message of a refusal; an unreachable service or a reply that is no JSON gives none,
 // and the user is told of a network error.
@@ -45,7 +48,6 @@ LoginWidget::LoginWidget(QWidget* parent) : QWidget(parent), ui(new Ui::LoginWid
 {
     ui->setupUi(this);
     m_backgroundStyle = ui->frame_6->styleSheet();
-    m_version = QStringLiteral(QUENFOLD_VERSION).toDouble();
     m_autoLoginTimer = nullptr;
     m_panelPosition = QPoint(390, 217);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -270,7 +272,7 @@ void LoginWidget::enterMainWindow(const QJsonObject& loginReply)
     m_entry = Entry::CheckingVersion;
     m_mainWindow = new MainWindow();
     m_mainWindow->setUid(ServiceReply::string(data, QStringLiteral("uid")));
-    m_mainWindow->setVersionText(QString::number(m_version, 'g', 6));
+    m_mainWindow->setVersionText(QString::number(kClientVersion, 'g', 6));
     m_mainWindow->hide();
     saveSettings();
     requestVersion();
@@ -297,7 +299,7 @@ void LoginWidget::onRequestUpdate(QNetworkReply* r)
     }
     m_entry = Entry::Done;
     const double latest = ServiceReply::string(reply, QStringLiteral("data")).toDouble();
-    if (latest > m_version) {
+    if (latest > kClientVersion) {
         MessageBox::information(this, QStringLiteral("信息"),
                                 QStringLiteral("请到官网下载最新版本\n\n官网地址：") +
                                     GlobalVariable::officialSiteUrl + QStringLiteral("\n"));

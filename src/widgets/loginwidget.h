@@ -100,7 +100,6 @@ private:
     // Replies to presses before this one are not heeded: they were made before a version check
     // failed, and the user logs in again by pressing once more.
     int m_firstHeededPress = 1;
-    double m_version = 1.09;
     QString m_backgroundStyle;
 };
 

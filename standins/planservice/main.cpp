@@ -45,9 +45,10 @@ bool parseOptions(const QCoreApplication& app, PlanService::Options* options, QS
     const QCommandLineOption userFile(QStringLiteral("user-file"),
                                       QStringLiteral("File of seed accounts, one NAME:PASSWORD per line."),
                                       QStringLiteral("file"));
-    const QCommandLineOption version(QStringLiteral("latest-version"),
-                                     QStringLiteral("Newest client version reported (default 1.09)."),
-                                     QStringLiteral("version"), options->latestVersion);
+    const QCommandLineOption version(
+        QStringLiteral("latest-version"),
+        QStringLiteral("Newest client version reported (default " QUENFOLD_VERSION ")."),
+        QStringLiteral("version"), options->latestVersion);
     const QCommandLineOption updates(
         QStringLiteral("updates"),
         QStringLiteral(

@@ -3,6 +3,7 @@
 
 #include "accountstore.h"
 #include "drawcalendar.h"
+#include "quenfoldversion.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,7 +25,8 @@ struct Options
     QString host = QStringLiteral("127.0.0.1"); // an IP address; the service listens only there
     QString dataDir = QStringLiteral("planservice-data");
     QList<QPair<QByteArray, QByteArray>> seedAccounts; // name, password
-    QString latestVersion = QStringLiteral("1.09");
+    // The client's own by default, so that no update is offered.
+    QString latestVersion = QStringLiteral(QUENFOLD_VERSION);
     // Served over HTTPS under /updates/: the update feed (appcast.xml) and the installers it offers.
     // Empty: no updates are served.
     QString updatesDir;
