@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString kHost = QStringLiteral("127.0.0.76");
@@ -38,11 +40,21 @@ struct Census
     int replies = 0;
 };
 
+// A reply under way holds the timer of its deadline, which goes with it: those timers are counted
+// with the replies, so that a poll in flight at one census and not at the other moves one bound only.
+int timersOutsideReplies(const MainWindow& window)
+{
+    const QList<QTimer*> timers = window.findChildren<QTimer*>();
+    return int(std::count_if(timers.begin(), timers.end(), [](const QTimer* timer) {
+        return !qobject_cast<QNetworkReply*>(timer->parent());
+    }));
+}
+
 Census census(const MainWindow& window)
 {
-    return Census{
-        TestSupport::memoryStatusKiB("VmRSS"), int(window.findChildren<widget_history_OpenCode*>().size()),
-        int(window.findChildren<QTimer*>().size()), int(window.findChildren<QNetworkReply*>().size())};
+    return Census{TestSupport::memoryStatusKiB("VmRSS"),
+                  int(window.findChildren<widget_history_OpenCode*>().size()), timersOutsideReplies(window),
+                  int(window.findChildren<QNetworkReply*>().size())};
 }
 
 } // namespace
