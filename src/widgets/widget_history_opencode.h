@@ -30,7 +30,7 @@ public:
 
     // The one solid colour the row stands on, or an invalid colour when that is not known. The row
     // is transparent and its frame covers it; knowing the colour beneath, the frame paints it
-    // itself, and a repaint of the row no longer repaints what lies behind it.
+    // itself, so that a repaint of the row leaves what lies behind it alone.
     void setBackdrop(const QColor& colour);
 
 private:
