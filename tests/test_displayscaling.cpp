@@ -30,6 +30,13 @@ void TestDisplayScaling::fittingScale_data()
     QTest::newRow("200 % on 4K fits") << 2.0 << QSize(3840, 2100) << 2.0;
     QTest::newRow("exactly the window's size at 200 %") << 2.0 << QSize(2560, 1496) << 2.0;
     QTest::newRow("one pixel short of 200 %") << 2.0 << QSize(2560, 1495) << 1.75;
+    // A 1920 x 1200 screen less a 40-pixel task bar holds the windows at 150 % and not at 175 %.
+    const QSize wuxga(1920, 1160);
+    QTest::newRow("150 % on 1920 x 1200 fits") << 1.5 << wuxga << 1.5;
+    QTest::newRow("175 % on 1920 x 1200 steps down to 150 %") << 1.75 << wuxga << 1.5;
+    QTest::newRow("200 % on 1920 x 1200 steps down to 150 %") << 2.0 << wuxga << 1.5;
+    QTest::newRow("exactly the window's size at 150 %") << 2.0 << QSize(1920, 1122) << 1.5;
+    QTest::newRow("one pixel short of 150 %") << 2.0 << QSize(1919, 1122) << 1.25;
     QTest::newRow("150 % on 1366 x 768 never below 100 %") << 1.5 << QSize(1366, 728) << 1.0;
     QTest::newRow("below 100 % is the system's") << 0.75 << QSize(800, 560) << 0.75;
 }

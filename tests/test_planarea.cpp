@@ -97,12 +97,11 @@ void TestPlanArea::cleanup()
 
 QString TestPlanArea::expectedText(const QString& planId, const QString& letter) const
 {
-    const QString name = QStringLiteral("plan%1-%2-3").arg(planId, letter);
-    return PushButtonPlanId::composeText(
-        QJsonArray{ReplyJson::planRow(QStringLiteral("024-026"), name, QStringLiteral("3"), m_newestAward,
-                                      QStringLiteral("2")),
-                   ReplyJson::planRow(QStringLiteral("021-023"), name, QStringLiteral("5"),
-                                      QStringLiteral("022"), QStringLiteral("1"))});
+    return QStringLiteral("\r\n--------------计划开始----------------\r\n"
+                          "021-023 plan%1-%2-3 【5 】022期 中\r\n"
+                          "024-026 plan%1-%2-3 【3 】%3期 开奖中\r\n"
+                          "--------------计划结束----------------\r\n")
+        .arg(planId, letter, m_newestAward);
 }
 
 int TestPlanArea::selects(const QString& planId, const QString& letter, const QString& phase) const

@@ -91,7 +91,8 @@ void TestPlanText::composePlanText_storesContentTextAndLatestAwardPhaseBeforeAnn
 
     QCOMPARE(newData.count(), 1);
     QCOMPARE(button.planContent(), rows);
-    QCOMPARE(button.planText(), PlanText::compose(rows));
+    QCOMPARE(button.planText().toUtf8(),
+             header + "021-023 P1 【5 】022期 中\r\n024-026 P1 【3 】024期 开奖中\r\n" + footer);
     QCOMPARE(button.latestAwardPhase, QStringLiteral("024"));
     QCOMPARE(textWhenAnnounced, button.planText());
     QCOMPARE(phaseWhenAnnounced, QStringLiteral("024"));

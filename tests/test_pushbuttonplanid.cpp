@@ -31,6 +31,11 @@ const QString pressedStyle = QStringLiteral(
     "#f68928;}QPushButton:pressed{background-color:white; border-radius:14px; border:4px solid #f68928;};");
 
 const QJsonArray rows{planRow("024-026", "P1", "3", "024", "2"), planRow("021-023", "P1", "5", "022", "1")};
+// The plan text of rows, oldest row first.
+const QString rowsText = QStringLiteral("\r\n--------------计划开始----------------\r\n"
+                                        "021-023 P1 【5 】022期 中\r\n"
+                                        "024-026 P1 【3 】024期 开奖中\r\n"
+                                        "--------------计划结束----------------\r\n");
 
 } // namespace
 
@@ -98,7 +103,7 @@ void TestPushButtonPlanId::press_sendsOnePlanRequestAndComposesItsReply()
     QCOMPARE(sent.first().headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
     QVERIFY(sent.first().body.isEmpty());
     QCOMPARE(button.planContent(), rows);
-    QCOMPARE(button.planText(), PushButtonPlanId::composeText(rows));
+    QCOMPARE(button.planText(), rowsText);
     QCOMPARE(button.latestAwardPhase, QStringLiteral("024"));
 }
 
@@ -181,7 +186,7 @@ void TestPushButtonPlanId::reply()
         QCOMPARE(refused.first().first().toString(), message);
     }
     QCOMPARE(newData.count(), newText ? 1 : 0);
-    QCOMPARE(button.planText(), newText ? PushButtonPlanId::composeText(rows) : QString());
+    QCOMPARE(button.planText(), newText ? rowsText : QString());
 }
 
 void TestPushButtonPlanId::buildRows_data()

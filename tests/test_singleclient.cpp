@@ -2,11 +2,14 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 #include <QtTest>
 
@@ -22,6 +25,7 @@ class TestSingleClient : public QObject
 private slots:
     void laterStartBringsTheRunningClientToFront_data();
     void laterStartBringsTheRunningClientToFront();
+    void laterStartWaitsForTheClientToListen();
     void foldersAreIndependentAndEndedClientsFreeTheirFolder();
     void socketIsOpenToTheUserOnly();
     void socketNameTaken_clientStillRunsAloneInItsFolder();
@@ -92,6 +96,34 @@ void TestSingleClient::laterStartBringsTheRunningClientToFront()
     QTRY_VERIFY(!window.isMinimized());
     QWidget* const front = withModalDialog ? static_cast<QWidget*>(&dialog) : &window;
     QTRY_VERIFY(front->isActiveWindow());
+}
+
+// A client takes its lock before it listens: a start in between waits until it listens, and is
+// heard. The first client here is the test's lock and a socket that begins to listen half a second
+// after the later start, which has found nobody there by then, and well before its wait is over.
+void TestSingleClient::laterStartWaitsForTheClientToListen()
+{
+    QTemporaryDir folder;
+    QLockFile lock(QDir(folder.path()).filePath(QStringLiteral("quenfold.lock")));
+    QVERIFY(lock.tryLock());
+    const QString name = SingleClient::serverName(folder.path());
+    QVERIFY(!clientListens(folder.path()));
+    bool listened = false;
+    bool heard = false;
+    std::unique_ptr<QThread> firstClient(QThread::create([&] {
+        QThread::msleep(500);
+        QLocalServer server;
+        listened = server.listen(name);
+        heard = listened && server.waitForNewConnection(10000);
+    }));
+    firstClient->start();
+
+    const SingleClient later(folder.path());
+    QVERIFY(firstClient->wait(20000));
+
+    QVERIFY(!later.isFirst());
+    QVERIFY(listened);
+    QVERIFY(heard);
 }
 
 void TestSingleClient::foldersAreIndependentAndEndedClientsFreeTheirFolder()

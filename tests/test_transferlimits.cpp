@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -19,22 +20,34 @@ const QString path = QStringLiteral("/vq/app/plan_info/all");
 using Kind = TransferLimits::Kind;
 using Limits = TestSupport::ShortTransferLimits;
 
-// A manager that notes, for every reply, the most body it held at once: watched from before the
-// limits are attached, so the part of a body that made a limit abort is counted too.
+// A manager that notes, each time body reaches a reply, how much of it the reply holds: watched from
+// before the limits are attached, so the part of a body that made a limit abort is counted too.
 class WatchingManager : public QNetworkAccessManager
 {
 public:
-    qint64 mostHeld = 0;
+    QVector<qint64> held;
+
+    qint64 mostHeld() const { return held.isEmpty() ? 0 : *std::max_element(held.begin(), held.end()); }
 
 protected:
     QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
     {
         QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, data);
         connect(reply, &QNetworkReply::readyRead, this,
-                [this, reply] { mostHeld = qMax(mostHeld, reply->bytesAvailable()); });
+                [this, reply] { held.append(reply->bytesAvailable()); });
         return reply;
     }
 };
+
+// Sends the request of path as the client sends one of kind: the service's requests are posted, the
+// pictures fetched.
+QNetworkReply* send(QNetworkAccessManager* manager, Kind kind)
+{
+    QNetworkRequest request = ServiceRequest::formRequest();
+    const QUrl url = ServiceRequest::serviceUrl(path, {});
+    return kind == Kind::Json ? ServiceRequest::post(manager, request, url)
+                              : ServiceRequest::getPicture(manager, request, url);
+}
 
 } // namespace
 
@@ -61,6 +74,8 @@ private slots:
 
     void transfer_data();
     void transfer();
+    void bodyPastItsLimit_endsTheReplyThere_data();
+    void bodyPastItsLimit_endsTheReplyThere();
     void deadline_data();
     void deadline();
 
@@ -132,10 +147,7 @@ void TestTransferLimits::transfer()
     m_service->holdReplies(path, answer == HeldOpen);
 
     WatchingManager manager;
-    QNetworkRequest request = ServiceRequest::formRequest();
-    const QUrl url = ServiceRequest::serviceUrl(path, {});
-    QNetworkReply* reply = kind == Kind::Json ? ServiceRequest::post(&manager, request, url)
-                                              : ServiceRequest::getPicture(&manager, request, url);
+    QNetworkReply* reply = send(&manager, kind);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     QVERIFY(finished.wait(10000));
 
@@ -150,7 +162,38 @@ void TestTransferLimits::transfer()
     // A body without end is cut off soon after it passes the limit, however fast it comes: the
     // client holds at most twice the limit on the way.
     const qint64 limit = kind == Kind::Json ? Limits::jsonBytes : Limits::pictureBytes;
-    QVERIFY2(manager.mostHeld <= 2 * limit, QByteArray::number(manager.mostHeld).constData());
+    QVERIFY2(manager.mostHeld() <= 2 * limit, QByteArray::number(manager.mostHeld()).constData());
+    delete reply;
+}
+
+void TestTransferLimits::bodyPastItsLimit_endsTheReplyThere_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("json") << Kind::Json;
+    QTest::newRow("picture") << Kind::Picture;
+}
+
+// With the time limits far off, a body that keeps coming ends where it passes the size limit: no
+// more of it reaches the reply. Without the size check it would end only once the network thread,
+// its buffer full, stopped reading and the transfer stalled.
+void TestTransferLimits::bodyPastItsLimit_endsTheReplyThere()
+{
+    QFETCH(Kind, kind);
+    TransferLimits::Limits limits = TransferLimits::limitsOf(kind);
+    limits.stallTimeoutMs = limits.deadlineMs = limits.longestDeadlineMs = 10 * 60 * 1000;
+    TransferLimits::setLimits(kind, limits);
+    m_service->setEndlessReply(path);
+
+    WatchingManager manager;
+    QNetworkReply* reply = send(&manager, kind);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QVERIFY(finished.wait(10000));
+
+    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    QVERIFY(!manager.held.isEmpty());
+    const auto pastLimit = [&limits](qint64 bytes) { return bytes > limits.maxBodyBytes; };
+    QVERIFY(pastLimit(manager.held.last()));
+    QCOMPARE(std::count_if(manager.held.begin(), manager.held.end(), pastLimit), 1);
     delete reply;
 }
 
