@@ -241,7 +241,7 @@ private slots:
     void cacheKeepsOnlyWhatTheListNames()
     {
         QVERIFY(QDir().mkpath(GifCache::folder() + QStringLiteral("/folder.gif")));
-        for (const QString& name : {"ad0.gif", "ad1.GIF", "planted.gif", "notes.txt", "ad0.gif.tmp"})
+        for (const char* name : {"ad0.gif", "ad1.GIF", "planted.gif", "notes.txt", "ad0.gif.tmp"})
             writeFile(GifCache::folder() + QLatin1Char('/') + name, ImageBytes::gif(Qt::red));
         fixture->service.setReply(gifPath(0), ImageBytes::gif(Qt::blue), 200, "image/gif");
         fixture->service.setReply(advertisingPath,

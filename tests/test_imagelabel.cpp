@@ -312,7 +312,7 @@ private slots:
                                   "image/jpeg");
         std::vector<std::unique_ptr<ImageLabel>> labels;
         std::vector<std::unique_ptr<QSignalSpy>> finished;
-        for (const QString& path : {"/img/slow.jpg", "/img/slow.jpg", "/img/slow.jpg", "/img/slowest.jpg"}) {
+        for (const char* path : {"/img/slow.jpg", "/img/slow.jpg", "/img/slow.jpg", "/img/slowest.jpg"}) {
             labels.push_back(std::make_unique<ImageLabel>(origin + path));
             labels.back()->setFixedSize(labelSize);
             finished.push_back(
