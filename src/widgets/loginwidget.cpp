@@ -11,6 +11,7 @@
 #include "startup/displayscaling.h"
 #include "startup/logging.h"
 #include "workingfolder/rememberedcredentials.h"
+#include "workingfolder/updaterconfig.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -21,7 +22,6 @@
 #include <QNetworkReply>
 #include <QPixmapCache>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -331,11 +331,7 @@ void LoginWidget::showEvent(QShowEvent* event)
 
 void LoginWidget::startUpdater()
 {
-    QSaveFile config(QStringLiteral(".config"));
-    if (config.open(QIODevice::WriteOnly)) {
-        config.write(QCoreApplication::applicationName().toUtf8());
-        config.commit();
-    }
+    UpdaterConfig::writeApplicationName(QCoreApplication::applicationName());
     // Detached, so the updater keeps running after the client has ended.
     QProcess::startDetached(ExternalPrograms::helperProgram(QStringLiteral("download")), {});
 }
