@@ -16,6 +16,7 @@ namespace {
 
 const QByteArray caSeparator("\n--ca.pem--\n");
 QSslConfiguration firstSslConfiguration;
+QByteArray defaultSettings;
 
 // The requests of one part of the service go to the configured host on its port, with their path.
 void checkServiceAddress(const QString& base, int port)
@@ -55,11 +56,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     FuzzSupport::startApplication(true);
     firstSslConfiguration = QSslConfiguration::defaultConfiguration();
     // Each input starts from the compiled-in settings: keys it lacks keep them.
-    const FuzzSupport::InScratchFolder inScratchFolder;
-    FuzzSupport::writeSettingsFile(
-        QStringLiteral("defaults.ini"),
-        QByteArrayLiteral("[Deployment]\nserviceHost=") + GlobalVariable::serviceHost.toUtf8() +
-            QByteArrayLiteral("\nofficialSiteUrl=") + GlobalVariable::officialSiteUrl.toUtf8() + '\n');
+    defaultSettings = QByteArrayLiteral("[Deployment]\nserviceHost=") + GlobalVariable::serviceHost.toUtf8() +
+                      QByteArrayLiteral("\nofficialSiteUrl=") + GlobalVariable::officialSiteUrl.toUtf8() +
+                      '\n';
     return 0;
 }
 
@@ -68,14 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray input = FuzzSupport::bytes(data, size);
     const int separator = input.indexOf(caSeparator);
     const FuzzSupport::InScratchFolder inScratchFolder;
-    Deployment::load(QStringLiteral("defaults.ini"));
+    FuzzSupport::writeSettingsFile(QStringLiteral("deployment.ini"), defaultSettings);
+    Deployment::load();
     QSslConfiguration::setDefaultConfiguration(firstSslConfiguration);
     FuzzSupport::writeSettingsFile(QStringLiteral("deployment.ini"),
                                    separator < 0 ? input : input.left(separator));
     FuzzSupport::writeSettingsFile(QStringLiteral("ca.pem"),
                                    separator < 0 ? QByteArray() : input.mid(separator + caSeparator.size()));
 
-    Deployment::load(QStringLiteral("deployment.ini"));
+    Deployment::load();
     checkServiceAddress(ServiceAddress::planService(), GlobalVariable::servicePort.toInt());
     checkServiceAddress(ServiceAddress::history(), ServiceAddress::historyPort);
     checkOfficialSiteLink(GlobalVariable::officialSiteUrl);

@@ -108,7 +108,7 @@ void TestClientStartup::serviceHostIsTakenOnlyAsAPlainHost()
         ini.setValue(QStringLiteral("Deployment/serviceHost"), host);
     }
 
-    Deployment::load(QStringLiteral("deployment.ini"));
+    Deployment::load();
 
     QCOMPARE(GlobalVariable::serviceHost, taken ? host : earlier);
     Deployment::setServiceHost(earlier);

@@ -3,6 +3,7 @@
 #include "testsupport.h"
 #include "widgets/dialog_send.h"
 #include "widgets/frametitlebar.h"
+#include "workingfolder/sendjob.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -226,7 +227,7 @@ void TestDialogSend::sendButtonSendsOnceThenStops()
     QCOMPARE(send->text(), QStringLiteral("停止发送"));
     QVERIFY(!options->isEnabled());
     QVERIFY(dialog.composedText().contains("001-003 A计划五码 【12345 】 003期 未开奖\r\n"));
-    QCOMPARE(sendJobValue("MSG"), dialog.composedText());
+    QCOMPARE(SendJob::read().message, dialog.composedText());
 
     QVERIFY(QFile::remove("fzconfig.ini"));
     QTest::mouseClick(send, Qt::LeftButton);
@@ -298,7 +299,7 @@ void TestDialogSend::sendThatCannotGoOut_saysWhyAndStaysIdle()
         QVERIFY(dialog.sending);
         QCOMPARE(dialog.findChild<QLabel*>("label_2")->text(),
                  QStringLiteral("个别杀毒软件群发会提示风险, 请放心使用"));
-        QCOMPARE(sendJobValue("IDS"), QStringLiteral("11,"));
+        QCOMPARE(SendJob::read().targetIds, QStringList{"11"});
     }
 }
 
@@ -346,9 +347,9 @@ void TestDialogSend::unreadableSettingsLines_stillGiveTheJobToTheSender()
     QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_send"), Qt::LeftButton);
 
     QVERIFY(dialog.sending);
-    QCOMPARE(sendJobValue("IDS"), QStringLiteral("11,"));
-    QCOMPARE(sendJobValue("MSG"), dialog.composedText());
-    QCOMPARE(sendJobValue("format"), QStringLiteral("text"));
+    QCOMPARE(SendJob::read().targetIds, QStringList{"11"});
+    QCOMPARE(SendJob::read().message, dialog.composedText());
+    QCOMPARE(SendJob::read().format, QStringLiteral("text"));
     QSettings settings("fzconfig.ini", QSettings::IniFormat);
     QCOMPARE(settings.value("LoginWidget/account").toByteArray(), QByteArray("YWNjb3VudA=="));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists("outbox.log"), 20000);

@@ -1,4 +1,5 @@
 #include "livesending.h"
+#include "workingfolder/sendjob.h"
 
 #include <QtTest>
 
@@ -41,7 +42,7 @@ void TestEndToEndSend::sendsAtOnceAndAfterEveryDrawUntilStopped()
         QCOMPARE(job.ids, QStringLiteral("10001,10002,"));
         QCOMPARE(job.format, QStringLiteral("text"));
     }
-    QCOMPARE(jobs.last().message, TestSupport::sendJobValue(QStringLiteral("MSG")));
+    QCOMPARE(jobs.last().message, SendJob::read().message);
 }
 
 QTEST_MAIN(TestEndToEndSend)

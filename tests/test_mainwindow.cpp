@@ -58,7 +58,7 @@ void setOfficialSite(const QString& address)
         QSettings ini(QStringLiteral("deployment.ini"), QSettings::IniFormat);
         ini.setValue(QStringLiteral("Deployment/officialSiteUrl"), address);
     }
-    Deployment::load(QStringLiteral("deployment.ini"));
+    Deployment::load();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "replyjson.h"
 #include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
+#include "workingfolder/sendjob.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -247,7 +248,7 @@ void TestSendAction::resizeWhileSending_keepsSendingThePressedPlans()
 
         newDrawCaughtUp();
         QTRY_COMPARE(jobsInOutbox(), 2);
-        const QString sent = TestSupport::sendJobValue(QStringLiteral("MSG"));
+        const QString sent = SendJob::read().message;
         QVERIFY2(sent.contains(QStringLiteral("计划1")) && sent.contains(QStringLiteral("025期")),
                  qPrintable(sent));
     });
@@ -286,7 +287,7 @@ void TestSendAction::drawBetweenOpeningAndPressing_sendsTheFreshPlans()
             window().requestPressedButtonData();
         }
         QTRY_COMPARE(jobsInOutbox(), 1);
-        const QString sent = TestSupport::sendJobValue(QStringLiteral("MSG"));
+        const QString sent = SendJob::read().message;
         QVERIFY2(sent.contains(QStringLiteral("025期 未开奖")) &&
                      !sent.contains(QStringLiteral("024期 未开奖")),
                  qPrintable(sent));
@@ -318,7 +319,7 @@ void TestSendAction::planReplyWhileDrawing_leavesOneSendPerDraw()
         m_newestAward = QStringLiteral("025");
         window().requestPressedButtonData();
         QTRY_COMPARE(jobsInOutbox(), 2);
-        QVERIFY(TestSupport::sendJobValue(QStringLiteral("MSG")).contains(QStringLiteral("025期")));
+        QVERIFY(SendJob::read().message.contains(QStringLiteral("025期")));
         window().requestPressedButtonData();
         QTest::qWait(300);
     });
@@ -361,7 +362,7 @@ void TestSendAction::sleepAcrossADraw_showsItAndSendsItOnce()
         window().wakeWatch()->tick();
         QTRY_COMPARE(window().drawList().first(), drawn);
         QTRY_COMPARE(jobsInOutbox(), 2);
-        QVERIFY(TestSupport::sendJobValue(QStringLiteral("MSG")).contains(QStringLiteral("025期")));
+        QVERIFY(SendJob::read().message.contains(QStringLiteral("025期")));
         QTRY_COMPARE(times.count() > 1 ? times.last().first().value<quint32>() : 0u, 570u);
         window().updateTimeLabel();
         QCOMPARE(window().findChild<QLabel*>(QStringLiteral("label_timeSecond"))->text(),

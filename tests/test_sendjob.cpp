@@ -2,6 +2,7 @@
 #include "platform/externalprograms.h"
 #include "testsupport.h"
 #include "widgets/dialog_send.h"
+#include "workingfolder/sendjob.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -12,7 +13,7 @@
 
 #include <memory>
 
-// The send job that the dialog hands to the message sender through fzconfig.ini, and the stand-in
+// The send job: the file the message sender reads, what the dialog writes there, and the stand-in
 // sender that picks it up.
 class TestSendJob : public QObject
 {
@@ -22,11 +23,13 @@ private slots:
     void init();
     void cleanup();
 
+    void writesValuesBesideTheOtherGroups();
+    void readsBackWhatWasWritten_data();
+    void readsBackWhatWasWritten();
     void writesIdsOfTickedTargets_data();
     void writesIdsOfTickedTargets();
     void writesFormatOfImageOption_data();
     void writesFormatOfImageOption();
-    void keepsChineseMessageAndOtherGroups();
     void secondSendReplacesFirstJob();
     void senderFindsJobWrittenBeforeItStarts();
     void unwritableJobStartsNoSender_data();
@@ -70,26 +73,75 @@ void TestSendJob::cleanup()
     m_workingDirectory.reset();
 }
 
+// The message sender and the other programs that read the file take these bytes as they are.
+void TestSendJob::writesValuesBesideTheOtherGroups()
+{
+    {
+        QFile ini("fzconfig.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[LoginWidget]\naccount=@ByteArray(YWNjb3VudA==)\n");
+    }
+
+    QVERIFY((SendJob{{"11", "33"}, QStringLiteral("祝大家中大奖！\r\n"), "image"}.write()));
+
+    QFile ini("fzconfig.ini");
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    // Lines end in "\r\n" on Windows.
+    QCOMPARE(ini.readAll().replace("\r\n", "\n"),
+             QByteArray("[LoginWidget]\n"
+                        "account=\"@ByteArray(YWNjb3VudA==)\"\n"
+                        "\n"
+                        "[MsgSender]\n"
+                        "IDS=@ByteArray(MTEsMzMs)\n"
+                        "MSG=\"@ByteArray(56Wd5aSn5a625Lit5aSn5aWW77yBDQo=)\"\n"
+                        "format=\"@ByteArray(aW1hZ2U=)\"\n"));
+}
+
+void TestSendJob::readsBackWhatWasWritten_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("two ids") << QStringList{"11", "33"} << QStringLiteral("第【001】期\r\n祝君好运\r\n");
+    QTest::newRow("no id") << QStringList{} << "";
+    QTest::newRow("an empty id") << QStringList{""} << "x";
+    QTest::newRow("empty ids among others") << QStringList{"", "7", ""} << "x";
+}
+
+void TestSendJob::readsBackWhatWasWritten()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(QString, message);
+    QVERIFY((SendJob{{"99"}, "an earlier job", "image"}.write()));
+
+    QVERIFY((SendJob{ids, message, "text"}.write()));
+
+    const SendJob job = SendJob::read();
+    QCOMPARE(job.targetIds, ids);
+    QCOMPARE(job.message, message);
+    QCOMPARE(job.format, QStringLiteral("text"));
+}
+
 void TestSendJob::writesIdsOfTickedTargets_data()
 {
     QTest::addColumn<QByteArray>("groups");
     QTest::addColumn<QList<int>>("ticked");
-    QTest::addColumn<QString>("ids");
+    QTest::addColumn<QStringList>("ids");
 
     QTest::newRow("first and third of three")
-        << QByteArray("a|11\nb|22\nc|33") << QList<int>{0, 2} << "11,33,";
+        << QByteArray("a|11\nb|22\nc|33") << QList<int>{0, 2} << QStringList{"11", "33"};
     QTest::newRow("entries without an id are left out")
-        << QByteArray("a|11\nlonely\nc|33\n\n") << QList<int>{0, 1, 2, 3} << "11,33,";
+        << QByteArray("a|11\nlonely\nc|33\n\n") << QList<int>{0, 1, 2, 3} << QStringList{"11", "33"};
     // A job without a target is not written: there is nobody to send it to.
-    QTest::newRow("none ticked") << QByteArray("a|11\nb|22\nc|33") << QList<int>{} << "";
-    QTest::newRow("no targets at all") << QByteArray() << QList<int>{} << "";
+    QTest::newRow("none ticked") << QByteArray("a|11\nb|22\nc|33") << QList<int>{} << QStringList{};
+    QTest::newRow("no targets at all") << QByteArray() << QList<int>{} << QStringList{};
 }
 
 void TestSendJob::writesIdsOfTickedTargets()
 {
     QFETCH(QByteArray, groups);
     QFETCH(QList<int>, ticked);
-    QFETCH(QString, ids);
+    QFETCH(QStringList, ids);
     QVERIFY(writeGroups(groups));
     Dialog_Send dialog("A", onePlan, nullptr);
     const QList<QCheckBox*> boxes = targetBoxes(dialog);
@@ -100,8 +152,8 @@ void TestSendJob::writesIdsOfTickedTargets()
 
     QCOMPARE(QFile::exists("fzconfig.ini"), !ids.isEmpty());
     if (!ids.isEmpty()) {
-        QCOMPARE(sendJobValue("IDS"), ids);
-        QCOMPARE(sendJobValue("MSG"), dialog.composedText());
+        QCOMPARE(SendJob::read().targetIds, ids);
+        QCOMPARE(SendJob::read().message, dialog.composedText());
     }
 }
 
@@ -125,28 +177,7 @@ void TestSendJob::writesFormatOfImageOption()
 
     dialog.sendPlans(onePlan);
 
-    QCOMPARE(sendJobValue("format"), format);
-}
-
-void TestSendJob::keepsChineseMessageAndOtherGroups()
-{
-    {
-        QSettings login("fzconfig.ini", QSettings::IniFormat);
-        login.setValue("LoginWidget/account", QByteArray("YWNjb3VudA=="));
-    }
-    QVERIFY(writeGroups("a|11"));
-    Dialog_Send dialog("A", onePlan, nullptr);
-    tickAllTargets(dialog);
-    setClosingWords(dialog, QStringLiteral("祝大家中大奖！"));
-
-    dialog.sendPlans(onePlan);
-
-    QVERIFY(dialog.composedText().endsWith(QStringLiteral("祝大家中大奖！\r\n")));
-    QCOMPARE(sendJobValue("MSG"), dialog.composedText());
-    QSettings settings("fzconfig.ini", QSettings::IniFormat);
-    for (const char* key : {"MsgSender/IDS", "MsgSender/MSG", "MsgSender/format"})
-        QCOMPARE(settings.value(key).userType(), int(QMetaType::QByteArray));
-    QCOMPARE(settings.value("LoginWidget/account").toByteArray(), QByteArray("YWNjb3VudA=="));
+    QCOMPARE(SendJob::read().format, format);
 }
 
 void TestSendJob::secondSendReplacesFirstJob()
@@ -165,9 +196,9 @@ void TestSendJob::secondSendReplacesFirstJob()
     setClosingWords(dialog, "second");
     dialog.sendPlans({});
 
-    QCOMPARE(sendJobValue("IDS"), QStringLiteral("22,"));
-    QCOMPARE(sendJobValue("MSG"), QStringLiteral("second\r\n"));
-    QCOMPARE(sendJobValue("format"), QStringLiteral("text"));
+    QCOMPARE(SendJob::read().targetIds, QStringList{"22"});
+    QCOMPARE(SendJob::read().message, QStringLiteral("second\r\n"));
+    QCOMPARE(SendJob::read().format, QStringLiteral("text"));
 }
 
 void TestSendJob::senderFindsJobWrittenBeforeItStarts()
@@ -206,12 +237,7 @@ void TestSendJob::unwritableJobStartsNoSender()
     if (folder) {
         QVERIFY(QDir().mkdir("fzconfig.ini"));
     } else {
-        {
-            QSettings older("fzconfig.ini", QSettings::IniFormat);
-            older.setValue("MsgSender/IDS", QByteArray("99,").toBase64());
-            older.setValue("MsgSender/MSG", QByteArray("older job").toBase64());
-            older.setValue("MsgSender/format", QByteArray("text").toBase64());
-        }
+        QVERIFY((SendJob{{"99"}, "older job", "text"}.write()));
         readOnly = std::make_unique<ReadOnlyFile>("fzconfig.ini");
         QVERIFY(readOnly->holds());
     }

@@ -170,7 +170,7 @@ void TestWindowLayout::initTestCase()
         ini.setValue(QStringLiteral("Deployment/serviceHost"), kHost);
         ini.setValue(QStringLiteral("Deployment/officialSiteUrl"), kOfficialSite);
     }
-    Deployment::load(QStringLiteral("deployment.ini"));
+    Deployment::load();
 }
 
 void TestWindowLayout::init()

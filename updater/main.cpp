@@ -9,28 +9,21 @@
 #include "updatesignature.h"
 #include "updatewindow.h"
 #include "workingfolder/deployment.h"
+#include "workingfolder/updaterconfig.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
 
-// The client's program, by the application name it wrote to .config; a name that is not a plain
-// file name, or none, gives the client's own.
+// The client's program, by the application name the client left the updater; without a plain name
+// there, the client's own.
 QString clientProgram()
 {
-    QFile config(QStringLiteral(".config"));
-    QString name = QStringLiteral("quenfold");
-    if (config.open(QIODevice::ReadOnly)) {
-        const QString written = QString::fromUtf8(config.read(256));
-        if (QRegularExpression(QStringLiteral("\\A[A-Za-z0-9_-]{1,64}\\z")).match(written).hasMatch())
-            name = written;
-    }
-    return ExternalPrograms::executableFileName(name);
+    const QString name = UpdaterConfig::readApplicationName();
+    return ExternalPrograms::executableFileName(name.isEmpty() ? QStringLiteral("quenfold") : name);
 }
 
 } // namespace

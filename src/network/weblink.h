@@ -4,9 +4,9 @@
 #include <QString>
 #include <QUrl>
 
-// Addresses that come from the service (advertisement links and images) or from deployment.ini (the
-// official site) are outside input: only plain web addresses are followed, never local files, UNC
-// paths, custom schemes or addresses with user info.
+// Addresses that come from the service (advertisement links and images) or from the deployment
+// settings (the official site) are outside input: only plain web addresses are followed, never local
+// files, UNC paths, custom schemes or addresses with user info.
 namespace WebLink {
 
 // text parsed tolerantly as an http or https URL with a host and without user info (a space, a

@@ -15,5 +15,5 @@ ClientStartup::ClientStartup()
     if (m_qtTranslator.load(QStringLiteral(":/language/qt_zh_CN.qm")))
         QApplication::installTranslator(&m_qtTranslator);
 
-    Deployment::load(QStringLiteral("deployment.ini"));
+    Deployment::load();
 }

@@ -8,21 +8,18 @@
 #include "startup/logging.h"
 #include "widgets/frametitlebar.h"
 #include "widgets/targetcheckbox.h"
-#include "workingfolder/settingsencoding.h"
+#include "workingfolder/closingwords.h"
+#include "workingfolder/sendjob.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLineEdit>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
-
-const QLatin1String conclusionFile("Conclusion.ini");
-const QLatin1String conclusionKey("Conclusion/@,9'{4U]");
 
 // Why a send did not go out, shown in the dialog's notice line.
 const QString kNoComponentText = QStringLiteral("未找到群发组件");
@@ -161,39 +158,25 @@ void Dialog_Send::composeText(const QList<QJsonArray>& contents)
 QString Dialog_Send::startSender(const QString& format)
 {
     // The sender reads the job when it starts, so the file must hold it first.
-    if (!writeSendJob(format))
+    if (!SendJob{targetIds(), text, format}.write())
         return kJobNotWrittenText;
     if (!QProcess::startDetached(ExternalPrograms::messageSender(), QStringList()))
         return kSenderNotStartedText;
     return QString();
 }
 
-QString Dialog_Send::targetIds() const
+QStringList Dialog_Send::targetIds() const
 {
-    QString ids;
+    QStringList ids;
     for (int i = 0; i < windows.size() && i < checkBoxes.size(); ++i) {
         if (!checkBoxes.at(i)->isChecked())
             continue;
         // An entry without an id cannot be addressed, so it is left out.
         const QStringList fields = windows.at(i).split('|');
         if (fields.size() > 1)
-            ids += fields.at(1) + QLatin1Char(',');
+            ids.append(fields.at(1));
     }
     return ids;
-}
-
-bool Dialog_Send::writeSendJob(const QString& format)
-{
-    QSettings settings(QStringLiteral("fzconfig.ini"), QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("MsgSender"));
-    SettingsEncoding::writeBytes(settings, QStringLiteral("IDS"), targetIds().toUtf8());
-    SettingsEncoding::writeBytes(settings, QStringLiteral("MSG"), text.toUtf8());
-    SettingsEncoding::writeBytes(settings, QStringLiteral("format"), format.toUtf8());
-    settings.endGroup();
-    settings.sync();
-    // A line of the earlier file that QSettings cannot read gives a format error, yet the file is
-    // written whole all the same, without that line; only a file it cannot write fails the job.
-    return settings.status() != QSettings::AccessError;
 }
 
 void Dialog_Send::flushContainter()
@@ -233,8 +216,7 @@ void Dialog_Send::createCheckBoxes(QVBoxLayout* layout, const QStringList& entri
 
 void Dialog_Send::loadConclusion()
 {
-    QSettings settings(conclusionFile, QSettings::IniFormat);
-    ui->textEdit_end->setPlainText(QString::fromUtf8(SettingsEncoding::readBytes(settings, conclusionKey)));
+    ui->textEdit_end->setPlainText(ClosingWords::load());
 }
 
 void Dialog_Send::on_pushButton_close_clicked()
@@ -308,8 +290,7 @@ void Dialog_Send::on_checkBox_3_stateChanged(int arg1)
 
 void Dialog_Send::on_pushButton_save_clicked()
 {
-    QSettings settings(conclusionFile, QSettings::IniFormat);
-    SettingsEncoding::writeBytes(settings, conclusionKey, ui->textEdit_end->toPlainText().toUtf8());
+    ClosingWords::save(ui->textEdit_end->toPlainText());
 }
 
 void Dialog_Send::on_toolButton_flush_clicked()

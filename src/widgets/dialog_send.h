@@ -23,7 +23,8 @@ class Dialog_Send;
 
 // Sends the plans of the main window to open QQ/WeChat group chats. The mass-texting library lists
 // the open group windows as targets ("title|id"); a send composes the message, writes it with the
-// ticked target ids into fzconfig.ini and starts the message sender program, which reads it there.
+// ticked target ids as the send job (SendJob) and starts the message sender program, which reads
+// the job.
 // While sending, the main window calls setLatestDraw and sendPlans again after every new draw.
 class Dialog_Send : public QDialog
 {
@@ -56,8 +57,6 @@ public:
     // Returns why that failed, empty when the sender was started. A job that could not be written
     // starts no sender, so it cannot deliver an earlier job again.
     QString startSender(const QString& format);
-    // Writes the send job to fzconfig.ini, group "MsgSender"; false when it could not be written.
-    bool writeSendJob(const QString& format);
     // Asks the mass-texting library for the open group windows and rebuilds the target boxes.
     void flushContainter();
     // Replaces the target boxes by one unticked box per entry, added to layout.
@@ -99,8 +98,8 @@ private:
     QString sendProblem() const;
     // Leaves the sending state and shows problem, when there is one; true when it did.
     bool stopSending(const QString& problem);
-    // The ids of the ticked targets, each followed by ",".
-    QString targetIds() const;
+    // The ids of the ticked targets, in list order.
+    QStringList targetIds() const;
 
     std::unique_ptr<Ui::Dialog_Send> ui;
     FrameTitleBar* titleBar;

@@ -16,7 +16,7 @@ class RequestRetry;
 class StillDecoder;
 
 // A label that downloads one image and shows it stretched to its own size. Still images are decoded
-// in memory; animated GIFs are kept once in the cache folder "./tmp/gif" and played from there.
+// in memory; animated GIFs are kept once in the cache folder (GifCache) and played from there.
 // Every frame of a movie is decoded anew, so a movie whose label is off screen (a page of the
 // advertisement strip not shown, or a hidden window) is paused until the label is painted again.
 // A label fully covered by an opaque image is marked opaque, so that the widgets under it do not

@@ -12,6 +12,7 @@
 #include "startup/displayscaling.h"
 #include "startup/logging.h"
 #include "workingfolder/rememberedcredentials.h"
+#include "workingfolder/updaterconfig.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include <QNetworkReply>
 #include <QPixmapCache>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -333,11 +333,7 @@ void LoginWidget::showEvent(QShowEvent* event)
 
 void LoginWidget::startUpdater()
 {
-    QSaveFile config(QStringLiteral(".config"));
-    if (config.open(QIODevice::WriteOnly)) {
-        config.write(QCoreApplication::applicationName().toUtf8());
-        config.commit();
-    }
+    UpdaterConfig::writeApplicationName(QCoreApplication::applicationName());
     // Detached, so the updater keeps running after the client has ended.
     QProcess::startDetached(ExternalPrograms::helperProgram(QStringLiteral("download")), {});
 }

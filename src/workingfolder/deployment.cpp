@@ -38,9 +38,9 @@ const QString& GlobalVariable::officialSiteUrl = officialSiteSetting;
 
 namespace Deployment {
 
-void load(const QString& iniPath)
+void load()
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
+    QSettings ini(QStringLiteral("deployment.ini"), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Deployment"));
     const QString host = ini.value(QStringLiteral("serviceHost"), serviceHostSetting).toString();
     if (isPlainHost(host))

@@ -3,15 +3,15 @@
 
 #include <QString>
 
-// The deployment settings (service host, official site, extra CA certificates), read from an INI
-// file. Missing file or keys keep the compiled-in defaults, which point at the local stand-in
-// service. GlobalVariable shows the host and the site; only this unit sets them.
+// The deployment settings (service host, official site, extra CA certificates), read from their INI
+// file in the working directory. Missing file or keys keep the compiled-in defaults, which point at
+// the local stand-in service. GlobalVariable shows the host and the site; only this unit sets them.
 namespace Deployment {
 
-// Reads group "Deployment" of iniPath into GlobalVariable and notes the certificates named by
+// Reads group "Deployment" of the file into GlobalVariable and notes the certificates named by
 // "caCertificates" (a relative path is taken from the working directory) for trustNotedCaCertificates.
 // A "serviceHost" that is not a plain host name or address keeps the host there was.
-void load(const QString& iniPath);
+void load();
 
 // The address of the update feed ("updateFeed"), which the updater reads.
 QString updateFeed();

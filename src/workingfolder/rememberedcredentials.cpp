@@ -1,14 +1,12 @@
 #include "workingfolder/rememberedcredentials.h"
 
 #include "platform/dataprotection.h"
+#include "workingfolder/fzconfig.h"
 #include "workingfolder/settingsencoding.h"
-
-#include <QSettings>
 
 namespace {
 
 // The file's keys say nothing about what they hold; other clients of the file use them as they are.
-const QString fileName = QStringLiteral("fzconfig.ini");
 const QString group = QStringLiteral("LoginWidget");
 const QString autoLoginKey = QStringLiteral("$@&^^%#^#");
 const QString accountKey = QStringLiteral("&#@&^^#");
@@ -18,8 +16,7 @@ const QString passwordKey = QStringLiteral("^^&$&^^^$#");
 
 RememberedCredentials RememberedCredentials::load()
 {
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.beginGroup(group);
+    FzConfig settings(group);
     RememberedCredentials credentials;
     credentials.autoLogin = SettingsEncoding::readText(settings, autoLoginKey).toInt() != 0;
     credentials.account = SettingsEncoding::readText(settings, accountKey);
@@ -39,8 +36,7 @@ bool RememberedCredentials::save() const
 {
     bool sealed = false;
     const QByteArray box = DataProtection::seal(password.toLocal8Bit(), &sealed);
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.beginGroup(group);
+    FzConfig settings(group);
     // Without its password an automatic login would log in with an empty one.
     SettingsEncoding::writeText(settings, autoLoginKey,
                                 autoLogin && sealed ? QStringLiteral("1") : QStringLiteral("0"));

@@ -3,8 +3,9 @@
 
 #include <QString>
 
-// The login remembered in group "LoginWidget" of fzconfig.ini in the working directory: the state
-// of the auto-login box, the account and the password, which is kept sealed for the current user.
+// The login remembered in group "LoginWidget" of the settings file it shares with the send job
+// (FzConfig): the state of the auto-login box, the account and the password, which is kept sealed
+// for the current user.
 struct RememberedCredentials
 {
     bool autoLogin = false;

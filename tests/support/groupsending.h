@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace TestSupport {
@@ -35,14 +34,6 @@ inline void tickAllTargets(Dialog_Send& dialog)
 {
     for (QCheckBox* box : targetBoxes(dialog))
         box->setChecked(true);
-}
-
-// One value of the send job in fzconfig.ini, decoded from Base64 of UTF-8.
-inline QString sendJobValue(const QString& key)
-{
-    QSettings settings(QStringLiteral("fzconfig.ini"), QSettings::IniFormat);
-    return QString::fromUtf8(
-        QByteArray::fromBase64(settings.value(QStringLiteral("MsgSender/") + key).toByteArray()));
 }
 
 } // namespace TestSupport

@@ -15,6 +15,7 @@
 #include "widgets/dialog_send.h"
 #include "widgets/pushbuttonplanid.h"
 #include "workingfolder/deployment.h"
+#include "workingfolder/sendjob.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -341,12 +342,12 @@ private:
         if (QTest::currentTestFailed())
             return;
 
-        const QString lastJob = TestSupport::sendJobValue(QStringLiteral("MSG"));
+        const QString lastJob = SendJob::read().message;
         QTest::mouseClick(send, Qt::LeftButton);
         QCOMPARE(send->text(), QStringLiteral("发送"));
         QVERIFY(!dialog.sending);
         nextDraw();
-        QCOMPARE(TestSupport::sendJobValue(QStringLiteral("MSG")), lastJob);
+        QCOMPARE(SendJob::read().message, lastJob);
     }
 
     Service& m_service;
