@@ -90,14 +90,8 @@ private:
 void TestRememberedCredentials::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // The cases are those of a Chinese Windows system, whose local 8-bit encoding is GBK (code page
-    // 936). Where the system's own encoding is that (scripts/test-windows runs Wine so), it is used
-    // as it is; elsewhere GBK takes its place.
-    if (QStringLiteral("老用户").toLocal8Bit() != QByteArray("\xc0\xcf\xd3\xc3\xbb\xa7")) {
-        QTextCodec* gbk = QTextCodec::codecForName("GBK");
-        QVERIFY(gbk);
-        QTextCodec::setCodecForLocale(gbk);
-    }
+    // The cases are those of a Chinese Windows system.
+    QVERIFY(TestSupport::useChineseWindowsEncoding());
     qInfo("local 8-bit encoding: %s", QTextCodec::codecForLocale()->name().constData());
 }
 

@@ -5,6 +5,7 @@
 #include "lottery/drawrecord.h"
 #include "lottery/sendtext.h"
 #include "platform/externalprograms.h"
+#include "sending/targetentries.h"
 #include "startup/logging.h"
 #include "widgets/frametitlebar.h"
 #include "widgets/targetcheckbox.h"
@@ -167,16 +168,12 @@ QString Dialog_Send::startSender(const QString& format)
 
 QStringList Dialog_Send::targetIds() const
 {
-    QStringList ids;
+    QList<TargetEntry> ticked;
     for (int i = 0; i < windows.size() && i < checkBoxes.size(); ++i) {
-        if (!checkBoxes.at(i)->isChecked())
-            continue;
-        // An entry without an id cannot be addressed, so it is left out.
-        const QStringList fields = windows.at(i).split('|');
-        if (fields.size() > 1)
-            ids.append(fields.at(1));
+        if (checkBoxes.at(i)->isChecked())
+            ticked.append(windows.at(i));
     }
-    return ids;
+    return TargetEntries::ids(ticked);
 }
 
 void Dialog_Send::flushContainter()
@@ -190,24 +187,20 @@ void Dialog_Send::flushContainter()
     ui->label_noComponent->setVisible(!getWindowsInfo);
     if (!getWindowsInfo)
         return;
-    const char* info = getWindowsInfo();
-    const QString entries = info ? QString::fromLocal8Bit(info) : QString();
 
-    windows.clear();
-    if (entries.size() > 1) {
-        windows = entries.split(QLatin1Char(','));
+    windows = TargetEntries::read(getWindowsInfo());
+    if (!windows.isEmpty())
         qCDebug(lcSending) << "msg count:" << windows.size();
-    }
     createCheckBoxes(ui->verticalLayout_items, windows);
 }
 
-void Dialog_Send::createCheckBoxes(QVBoxLayout* layout, const QStringList& entries)
+void Dialog_Send::createCheckBoxes(QVBoxLayout* layout, const QList<TargetEntry>& entries)
 {
     for (QCheckBox* box : qAsConst(checkBoxes))
         box->deleteLater();
     checkBoxes.clear();
-    for (const QString& entry : entries) {
-        auto* box = new TargetCheckBox(entry.split(QLatin1Char('|')).first());
+    for (const TargetEntry& entry : entries) {
+        auto* box = new TargetCheckBox(entry.title);
         box->setStyleSheet(Styles::checkBoxIndicators);
         checkBoxes.append(box);
         layout->addWidget(box);

@@ -1,6 +1,8 @@
 #ifndef DIALOG_SEND_H
 #define DIALOG_SEND_H
 
+#include "sending/targetentries.h"
+
 #include <QDialog>
 #include <QJsonArray>
 #include <QList>
@@ -22,7 +24,7 @@ class Dialog_Send;
 }
 
 // Sends the plans of the main window to open QQ/WeChat group chats. The mass-texting library lists
-// the open group windows as targets ("title|id"); a send composes the message, writes it with the
+// the open group windows as targets (TargetEntry); a send composes the message, writes it with the
 // ticked target ids as the send job (SendJob) and starts the message sender program, which reads
 // the job.
 // While sending, the main window calls setLatestDraw and sendPlans again after every new draw.
@@ -59,8 +61,8 @@ public:
     QString startSender(const QString& format);
     // Asks the mass-texting library for the open group windows and rebuilds the target boxes.
     void flushContainter();
-    // Replaces the target boxes by one unticked box per entry, added to layout.
-    void createCheckBoxes(QVBoxLayout* layout, const QStringList& entries);
+    // Replaces the target boxes by one unticked box per entry, showing its title, added to layout.
+    void createCheckBoxes(QVBoxLayout* layout, const QList<TargetEntry>& entries);
     // Reads the saved closing words into the closing-words box.
     void loadConclusion();
 
@@ -98,13 +100,13 @@ private:
     QString sendProblem() const;
     // Leaves the sending state and shows problem, when there is one; true when it did.
     bool stopSending(const QString& problem);
-    // The ids of the ticked targets, in list order.
+    // The ids of the ticked targets, in list order; a ticked target without an id is left out.
     QStringList targetIds() const;
 
     std::unique_ptr<Ui::Dialog_Send> ui;
     FrameTitleBar* titleBar;
     QLibrary* library;
-    QStringList windows;
+    QList<TargetEntry> windows;
     QList<QCheckBox*> checkBoxes;
     QString text;
     QList<QJsonArray> plans;

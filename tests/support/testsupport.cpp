@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTextCodec>
 
 #include <algorithm>
 
@@ -154,6 +155,17 @@ int largestChannelDifference(const QImage& a, const QImage& b)
         }
     }
     return largest;
+}
+
+bool useChineseWindowsEncoding()
+{
+    if (QStringLiteral("老用户").toLocal8Bit() == QByteArray("\xc0\xcf\xd3\xc3\xbb\xa7"))
+        return true;
+    QTextCodec* gbk = QTextCodec::codecForName("GBK");
+    if (!gbk)
+        return false;
+    QTextCodec::setCodecForLocale(gbk);
+    return true;
 }
 
 } // namespace TestSupport

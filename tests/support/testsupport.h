@@ -122,6 +122,11 @@ public:
 // The largest difference of one colour channel between two pictures of the same size.
 int largestChannelDifference(const QImage& a, const QImage& b);
 
+// Makes the local 8-bit encoding that of a Chinese Windows system, GBK (code page 936), for the rest
+// of the test program: where the system's own encoding is that (scripts/test-windows runs Wine so),
+// it is kept as it is; elsewhere GBK takes its place. False when Qt has no GBK codec.
+bool useChineseWindowsEncoding();
+
 } // namespace TestSupport
 
 #endif // TESTSUPPORT_H
