@@ -36,32 +36,26 @@ std::unique_ptr<char[]> terminated(const QByteArray& answer)
     return text;
 }
 
-QString joined(const QList<TargetEntry>& entries)
-{
-    QStringList parts;
-    for (const TargetEntry& entry : entries)
-        parts.append(entry.id ? entry.title + QLatin1Char('|') + *entry.id : entry.title);
-    return parts.join(QLatin1Char(','));
-}
-
 bool holdsSeparator(const QString& field)
 {
     return field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('|'));
 }
 
-void checkEntries(const QList<TargetEntry>& entries, const QString& text)
+void checkEntries(const QStringList& entries, const QString& text)
 {
     FuzzSupport::check(entries.size() == (text.size() > 1 ? text.count(QLatin1Char(',')) + 1 : 0),
                        "a text of more than one character lists one entry more than it holds \",\"");
-    for (const TargetEntry& entry : entries) {
-        FuzzSupport::check(!holdsSeparator(entry.title), "a title holds neither \",\" nor \"|\"");
-        FuzzSupport::check(!entry.id || !holdsSeparator(*entry.id), "an id holds neither \",\" nor \"|\"");
+    FuzzSupport::check(entries.isEmpty() || entries.join(QLatin1Char(',')) == text,
+                       "the entries joined again give the text");
+    for (const QString& entry : entries) {
+        const TargetEntry read = TargetEntries::read(entry);
+        FuzzSupport::check(!holdsSeparator(read.title), "a title holds neither \",\" nor \"|\"");
+        FuzzSupport::check(!read.id || !holdsSeparator(*read.id), "an id holds neither \",\" nor \"|\"");
+        // Reading drops only what follows a second "|" of an entry.
+        if (entry.count(QLatin1Char('|')) <= 1)
+            FuzzSupport::check((read.id ? read.title + QLatin1Char('|') + *read.id : read.title) == entry,
+                               "an entry of at most one \"|\" is its title and id");
     }
-    // Reading drops only what follows a second "|" of an entry: without one, the entries give the
-    // text back.
-    const QString again = joined(entries);
-    if (!entries.isEmpty() && again.count(QLatin1Char('|')) == text.count(QLatin1Char('|')))
-        FuzzSupport::check(again == text, "the entries joined again give the text");
 }
 
 bool sameLogin(const RememberedCredentials& a, const RememberedCredentials& b)
@@ -88,10 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray ticks = takeUntil(input, '\n');
     const bool answered = input.contains('\0');
     const QByteArray answer = takeUntil(input, '\0');
-    const QList<TargetEntry> entries = TargetEntries::read(answered ? terminated(answer).get() : nullptr);
+    const QStringList entries = TargetEntries::listed(answered ? terminated(answer).get() : nullptr);
     checkEntries(entries, answered ? QString::fromLocal8Bit(answer) : QString());
 
-    QList<TargetEntry> ticked;
+    QStringList ticked;
     for (int i = 0; i < entries.size(); ++i) {
         if (!ticks.isEmpty() && (ticks.at(i % ticks.size()) & 1))
             ticked.append(entries.at(i));

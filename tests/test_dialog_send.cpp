@@ -479,7 +479,7 @@ void TestDialogSend::libraryWithoutTheExport_leavesTargetsUnchanged()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(targetBoxes(dialog).isEmpty());
-    dialog.createCheckBoxes(dialog.findChild<QVBoxLayout*>("verticalLayout_items"), {{"earlier", "9"}});
+    dialog.createCheckBoxes(dialog.findChild<QVBoxLayout*>("verticalLayout_items"), {"earlier|9"});
     const QList<QCheckBox*> earlier = targetBoxes(dialog);
     earlier.first()->setChecked(true);
 

@@ -31,6 +31,15 @@ QStringList shown(const QList<TargetEntry>& entries)
     return lines;
 }
 
+// The entries the library's answer lists, each read into its title and id.
+QList<TargetEntry> readAll(const QByteArray& answer)
+{
+    QList<TargetEntry> entries;
+    for (const QString& entry : TargetEntries::listed(answer.isNull() ? nullptr : answer.constData()))
+        entries.append(TargetEntries::read(entry));
+    return entries;
+}
+
 } // namespace
 
 void TestTargetEntries::initTestCase()
@@ -84,12 +93,12 @@ void TestTargetEntries::read()
     QFETCH(QByteArray, answer);
     QFETCH(QList<TargetEntry>, entries);
 
-    QCOMPARE(shown(TargetEntries::read(answer.isNull() ? nullptr : answer.constData())), shown(entries));
+    QCOMPARE(shown(readAll(answer)), shown(entries));
 }
 
 void TestTargetEntries::ids_leaveOutEntriesWithoutAnId()
 {
-    const QList<TargetEntry> entries{{"one", "1"}, {"lonely", std::nullopt}, {"fans", ""}, {"three", "3"}};
+    const QStringList entries{"one|1", "lonely", "fans|", "three|3|x"};
 
     QCOMPARE(TargetEntries::ids(entries), (QStringList{"1", "", "3"}));
     QCOMPARE(TargetEntries::ids({}), QStringList());

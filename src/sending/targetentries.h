@@ -1,7 +1,6 @@
 #ifndef TARGETENTRIES_H
 #define TARGETENTRIES_H
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,16 +18,18 @@ struct TargetEntry
 
 namespace TargetEntries {
 
-// Reads the library's answer to GetWindowsInfo: a text in the local 8-bit encoding (none when the
-// answer is a null pointer) of entries "title|id" joined by ",". A text of one character or none,
-// counted once decoded, lists no window; any longer one lists one entry more than it holds ",",
-// empty entries included.
+// The entries "title|id" of the library's answer to GetWindowsInfo: a text in the local 8-bit
+// encoding (none when the answer is a null pointer) of entries joined by ",". A text of one
+// character or none, counted once decoded, lists no window; any longer one lists one entry more
+// than it holds ",", empty entries included.
+QStringList listed(const char* windowsInfo);
+
 // An entry's title is what comes before its first "|" (all of it without one), its id what follows
 // that "|" up to the next one. So neither holds a "," or a "|".
-QList<TargetEntry> read(const char* windowsInfo);
+TargetEntry read(const QString& entry);
 
 // The ids of entries, in their order; an entry without one is left out.
-QStringList ids(const QList<TargetEntry>& entries);
+QStringList ids(const QStringList& entries);
 
 } // namespace TargetEntries
 

@@ -168,7 +168,7 @@ QString Dialog_Send::startSender(const QString& format)
 
 QStringList Dialog_Send::targetIds() const
 {
-    QList<TargetEntry> ticked;
+    QStringList ticked;
     for (int i = 0; i < windows.size() && i < checkBoxes.size(); ++i) {
         if (checkBoxes.at(i)->isChecked())
             ticked.append(windows.at(i));
@@ -188,19 +188,19 @@ void Dialog_Send::flushContainter()
     if (!getWindowsInfo)
         return;
 
-    windows = TargetEntries::read(getWindowsInfo());
+    windows = TargetEntries::listed(getWindowsInfo());
     if (!windows.isEmpty())
         qCDebug(lcSending) << "msg count:" << windows.size();
     createCheckBoxes(ui->verticalLayout_items, windows);
 }
 
-void Dialog_Send::createCheckBoxes(QVBoxLayout* layout, const QList<TargetEntry>& entries)
+void Dialog_Send::createCheckBoxes(QVBoxLayout* layout, const QStringList& entries)
 {
     for (QCheckBox* box : qAsConst(checkBoxes))
         box->deleteLater();
     checkBoxes.clear();
-    for (const TargetEntry& entry : entries) {
-        auto* box = new TargetCheckBox(entry.title);
+    for (const QString& entry : entries) {
+        auto* box = new TargetCheckBox(TargetEntries::read(entry).title);
         box->setStyleSheet(Styles::checkBoxIndicators);
         checkBoxes.append(box);
         layout->addWidget(box);

@@ -1,8 +1,6 @@
 #ifndef DIALOG_SEND_H
 #define DIALOG_SEND_H
 
-#include "sending/targetentries.h"
-
 #include <QDialog>
 #include <QJsonArray>
 #include <QList>
@@ -24,10 +22,10 @@ class Dialog_Send;
 }
 
 // Sends the plans of the main window to open QQ/WeChat group chats. The mass-texting library lists
-// the open group windows as targets (TargetEntry); a send composes the message, writes it with the
-// ticked target ids as the send job (SendJob) and starts the message sender program, which reads
-// the job.
-// While sending, the main window calls setLatestDraw and sendPlans again after every new draw.
+// the open group windows as targets ("title|id", read by TargetEntries); a send composes the
+// message, writes it with the ticked target ids as the send job (SendJob) and starts the message sender
+// program, which reads the job. While sending, the main window calls setLatestDraw and sendPlans again after
+// every new draw.
 class Dialog_Send : public QDialog
 {
     Q_OBJECT
@@ -62,7 +60,7 @@ public:
     // Asks the mass-texting library for the open group windows and rebuilds the target boxes.
     void flushContainter();
     // Replaces the target boxes by one unticked box per entry, showing its title, added to layout.
-    void createCheckBoxes(QVBoxLayout* layout, const QList<TargetEntry>& entries);
+    void createCheckBoxes(QVBoxLayout* layout, const QStringList& entries);
     // Reads the saved closing words into the closing-words box.
     void loadConclusion();
 
@@ -106,7 +104,7 @@ private:
     std::unique_ptr<Ui::Dialog_Send> ui;
     FrameTitleBar* titleBar;
     QLibrary* library;
-    QList<TargetEntry> windows;
+    QStringList windows;
     QList<QCheckBox*> checkBoxes;
     QString text;
     QList<QJsonArray> plans;
