@@ -48,8 +48,9 @@ bool skipColourTable(QIODevice* device, quint8 flags)
     return device->skip(size) == size;
 }
 
-// The canvas Qt's GIF reader draws every frame on is the logical screen, or, for a screen it does
-// not believe, the first frame's extent; QImageReader::size() tells only the frame's size. So the
+// The canvas Qt's GIF reader draws every frame on is the logical screen, or, for a screen with a
+// side of 0, the first frame's extent (its offset and size); QImageReader::size() tells only the
+// frame's size. So the
 // canvas declared here is the larger of the two on each side, read from the header, the extensions
 // and the first image descriptor; an invalid canvas when the data ends or breaks off before that.
 // The frames are counted up to the trailer, where the data breaks off or past maxGifFrames, whichever
