@@ -23,9 +23,9 @@ class Dialog_Send;
 
 // Sends the plans of the main window to open QQ/WeChat group chats. The mass-texting library lists
 // the open group windows as targets ("title|id", read by TargetEntries); a send composes the
-// message, writes it with the ticked target ids as the send job (SendJob) and starts the message sender
-// program, which reads the job. While sending, the main window calls setLatestDraw and sendPlans again after
-// every new draw.
+// message, writes it with the ticked target ids as the send job (SendJob) and starts the message
+// sender program, which reads the job. While sending, the main window calls setLatestDraw and
+// sendPlans again after every new draw.
 class Dialog_Send : public QDialog
 {
     Q_OBJECT

@@ -16,13 +16,13 @@ const QString key = QStringLiteral("Conclusion/@,9'{4U]");
 QString load()
 {
     const QSettings settings(fileName, QSettings::IniFormat);
-    return QString::fromUtf8(SettingsEncoding::readBytes(settings, key));
+    return SettingsEncoding::readUtf8(settings, key);
 }
 
 void save(const QString& words)
 {
     QSettings settings(fileName, QSettings::IniFormat);
-    SettingsEncoding::writeBytes(settings, key, words.toUtf8());
+    SettingsEncoding::writeUtf8(settings, key, words);
 }
 
 } // namespace ClosingWords

@@ -11,11 +11,6 @@ const QString messageKey = QStringLiteral("MSG");
 const QString formatKey = QStringLiteral("format");
 const QChar idEnd = QLatin1Char(',');
 
-QString readUtf8(const FzConfig& settings, const QString& key)
-{
-    return QString::fromUtf8(SettingsEncoding::readBytes(settings, key));
-}
-
 } // namespace
 
 bool SendJob::write() const
@@ -24,9 +19,9 @@ bool SendJob::write() const
     for (const QString& id : targetIds)
         ids += id + idEnd;
     FzConfig settings(group);
-    SettingsEncoding::writeBytes(settings, idsKey, ids.toUtf8());
-    SettingsEncoding::writeBytes(settings, messageKey, message.toUtf8());
-    SettingsEncoding::writeBytes(settings, formatKey, format.toUtf8());
+    SettingsEncoding::writeUtf8(settings, idsKey, ids);
+    SettingsEncoding::writeUtf8(settings, messageKey, message);
+    SettingsEncoding::writeUtf8(settings, formatKey, format);
     settings.endGroup();
     settings.sync();
     // A line of the earlier file that QSettings cannot read gives a format error, yet the file is
@@ -39,9 +34,9 @@ SendJob SendJob::read()
     const FzConfig settings(group);
     SendJob job;
     // What follows the last "," is no id: the writer ends every id with one.
-    job.targetIds = readUtf8(settings, idsKey).split(idEnd);
+    job.targetIds = SettingsEncoding::readUtf8(settings, idsKey).split(idEnd);
     job.targetIds.removeLast();
-    job.message = readUtf8(settings, messageKey);
-    job.format = readUtf8(settings, formatKey);
+    job.message = SettingsEncoding::readUtf8(settings, messageKey);
+    job.format = SettingsEncoding::readUtf8(settings, formatKey);
     return job;
 }

@@ -30,4 +30,14 @@ void writeText(QSettings& settings, const QString& key, const QString& text)
     writeBytes(settings, key, text.toLocal8Bit());
 }
 
+QString readUtf8(const QSettings& settings, const QString& key)
+{
+    return QString::fromUtf8(readBytes(settings, key));
+}
+
+void writeUtf8(QSettings& settings, const QString& key, const QString& text)
+{
+    writeBytes(settings, key, text.toUtf8());
+}
+
 } // namespace SettingsEncoding
